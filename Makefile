@@ -1,0 +1,38 @@
+# Folianta II: build, run and test. CMake does the work; this file names the usual tasks.
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: all build run test build-test bench fuzz clean
+
+all: build
+
+build:
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DFOLIANTA_TESTS=OFF > /dev/null
+	cmake --build build/release -j $(JOBS) --target folianta
+
+# Starts the catalogue in catalogue/ of the checkout, with the manual beside it.
+run: build
+	mkdir -p catalogue
+	[ -f catalogue/FO.DOC ] || cp docs/FO.DOC catalogue/FO.DOC 2>/dev/null || true
+	cd catalogue && ../build/release/src/app/folianta
+
+# Every test, built with the address and undefined-behaviour sanitizers.
+build-test:
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DFOLIANTA_SANITIZE=ON -DFOLIANTA_TESTS=ON > /dev/null
+	cmake --build build/test -j $(JOBS)
+
+test: build-test
+	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench:
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DFOLIANTA_TESTS=OFF -DFOLIANTA_BENCH=ON > /dev/null
+	cmake --build build/bench -j $(JOBS)
+	bench/run.sh build/bench
+
+fuzz:
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DFOLIANTA_TESTS=OFF -DFOLIANTA_FUZZ=ON > /dev/null
+	cmake --build build/fuzz -j $(JOBS)
+	fuzz/run.sh build/fuzz
+
+clean:
+	rm -rf build

@@ -1,0 +1,83 @@
+// The one error path of the system: an error code with its message, the halt band, the exit
+// procedures that run on every way out, key polling, the timer-tick handler chain, the country
+// settings and the system facts. This service starts first and stops last.
+//
+// With report-at-once on (always, in the catalogue) SetError shows the halt band and throws
+// Halt; main catches it, runs the exit procedures and exits with ExitStatus(code). With it off,
+// the failing operation returns and the code stays readable until ClearError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace errors {
+
+// Thrown by ShowError to end the program; caught only by main (and tests).
+struct Halt {
+  int code;
+};
+
+// Starts the service: error state cleared, tick chain emptied with the startup handler as
+// entry 1, country settings and system facts read. Idempotent.
+void Start();
+// Clears all module state, for tests.
+void Reset();
+
+int ErrorCode();
+const std::string& ErrorMessage();
+void SetError(int code, std::string_view message);
+void ClearError();
+// Shows the halt band for the current error and throws Halt. Does nothing when the code is 0.
+void ShowError();
+bool ReportAtOnce();
+void SetReportAtOnce(bool on);
+bool WaitForKey();
+void SetWaitForKey(bool on);
+
+// The text of an error code ("Undefined error" for a code without one).
+std::string_view ErrorText(int code);
+// The process exit status for an error code: 1-255 as they are, larger codes 255.
+int ExitStatus(int code);
+
+// Exit procedures run newest first, each at most once, on every way out.
+using ExitProc = void (*)();
+void AddExitProc(ExitProc proc);
+void RunExitProcs();
+
+// Key polling. KeyReady is true when a key is waiting or the previous WaitKey returned the 0
+// that introduces an extended key; WaitKey waits for and returns the next key byte.
+bool KeyReady();
+uint8_t WaitKey();
+using IdleProc = void (*)();
+void SetIdleProc(IdleProc proc);
+
+// Timer-tick handler chain: 10 entries, entry 1 the startup handler with handle 1.
+using TickHandler = void (*)();
+uint8_t AddISRVector(TickHandler handler);
+TickHandler ChainISRAddress(uint8_t handle);
+void RemoveISRVector(uint8_t handle);
+
+// Country settings, filled at start from COUNTRY; the forms' SetCountry may change them.
+struct Country {
+  int country_code = 0;
+  uint8_t date_format = 0;     // current date format code 0-6
+  uint8_t country_format = 0;  // the country's own format code
+  char decimal_point = '.';
+  char thousands_separator = ',';
+  uint8_t language = 0;        // language code of the forms (5: German, ß upper-cases to SS)
+};
+Country& CountrySettings();
+
+// System facts for the information screen.
+struct SystemFacts {
+  int printers = 0;
+  int serial_ports = 0;
+  int floppy_drives = 0;
+  long memory_kb = 0;
+  std::string os_version;
+  long program_bytes = 0;
+};
+const SystemFacts& Facts();
+
+}  // namespace errors

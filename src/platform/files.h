@@ -1,0 +1,85 @@
+// File access with DOS-style names on a case-sensitive file system.
+//
+// Names: both '\' and '/' separate directories; a leading drive "X:" is ignored. Each path
+// component is matched without regard to case, an exact match preferred; a file that does not
+// exist is created in the real directory under the name as the caller spells it. The
+// directories' own spelling is never changed. The extension is looked for in the last component
+// only. Messages show DisplayPath(): the full path in upper case.
+//
+// Every operation returns a DOS-style code: 0 for success, otherwise the code of the error table
+// (2 file not found, 3 path not found, 4 too many open files, 5 access denied, 100 read error,
+// 101 write error, ...). Nothing here throws.
+//
+// Tests can make the n-th read or write fail (FailNthIo) to reach the engines' failure paths.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// errno to the DOS-style code.
+int DosCodeFromErrno(int err);
+
+// The real path for a DOS-style name: an existing file or directory found without regard to
+// case, else the path where a new file of that name would be created. Relative names stay
+// relative to the current directory.
+std::string ResolvePath(const std::string& name);
+// Full absolute path in upper case with '\' kept as the user wrote '/', for messages.
+std::string DisplayPath(const std::string& name);
+
+bool FileExists(const std::string& name);     // an existing regular file
+bool DirectoryExists(const std::string& name);
+int EraseFile(const std::string& name);
+int RenameFile(const std::string& from, const std::string& to);
+// Same device and inode. False when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+// Regular files whose last component matches the pattern ('*' and '?', without regard to case);
+// the directory part is resolved as above. Returns real paths, sorted.
+std::vector<std::string> FindFiles(const std::string& pattern);
+
+class File {
+ public:
+  enum class Mode { kRead, kReadWrite };
+
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  // Opens an existing file.
+  int Open(const std::string& name, Mode mode);
+  // Creates or truncates a file for reading and writing.
+  int Create(const std::string& name);
+  // Creates a new file; fails with 80 ("file exists") when one is there.
+  int CreateExclusive(const std::string& name);
+  int Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads up to n bytes at offset; *got receives the count (short at end of file).
+  int ReadAt(uint64_t offset, void* buf, size_t n, size_t* got);
+  // Writes all n bytes at offset; a short write is 101.
+  int WriteAt(uint64_t offset, const void* buf, size_t n);
+  int Size(uint64_t* size);
+  int Truncate(uint64_t size);
+  // Forces the written data to the disk.
+  int Commit();
+  // Takes an exclusive advisory lock without waiting; 32 when another process holds one.
+  int LockExclusive();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Test hook: the n-th read (or write) from now on fails with code. n = 0 turns it off.
+enum class IoKind { kRead, kWrite };
+void FailNthIo(IoKind kind, int n, int code);
+
+}  // namespace platform

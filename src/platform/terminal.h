@@ -1,0 +1,102 @@
+// The terminal: an 80 x 25 screen of (character, attribute) cells, the cursor, the bell and the
+// keyboard. This is the only code that talks to the user's terminal.
+//
+// Two backends share the same buffer. The real one puts the terminal in raw mode on the
+// alternate screen and sends only the cells that changed since the last Flush(); the headless one
+// serves tests: keys come from a script and an idle callback runs when the script runs dry.
+//
+// Invariants: one mutex guards the cell buffer and the cursor, because the clock writes cells from
+// the ticker thread; every way out of the program (CloseTerminal, a fatal signal) leaves the
+// user's terminal as it was found.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kScreenCols = 80;
+constexpr int kScreenRows = 25;
+constexpr int kScreenCells = kScreenCols * kScreenRows;
+
+// A screen cell: a code page 437 character and a DOS attribute (foreground bits 0-3, background
+// bits 4-6, blink bit 7).
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// Cursor shapes as start scan line (high byte) and end scan line (low byte).
+constexpr uint16_t kCursorHidden = 0x2020;
+
+enum class Backend { kReal, kHeadless };
+
+// Opens the terminal. The real backend needs a terminal on stdin and stdout; it saves termios,
+// enters raw mode and the alternate screen and installs the signal handlers.
+void OpenTerminal(Backend backend);
+// Restores the terminal exactly as OpenTerminal found it. Idempotent.
+void CloseTerminal();
+bool TerminalIsOpen();
+Backend TerminalBackend();
+
+// True when stdin and stdout are terminals and TERM is set and not "dumb".
+bool InteractiveTerminal();
+
+// Cell buffer. Offsets count cells from the top-left corner (row * 80 + column, both from 0);
+// writes and reads are clipped to the buffer. Each call locks the screen mutex.
+void WriteCells(int offset, const Cell* cells, int count);
+void ReadCells(int offset, Cell* cells, int count);
+void PutCell(int col0, int row0, Cell cell);
+Cell GetCell(int col0, int row0);
+// For a caller that needs several operations to appear at once.
+std::mutex& ScreenMutex();
+
+// Cursor position (0-based) and BIOS-style shape word.
+void SetCursorPos(int col0, int row0);
+int CursorCol();
+int CursorRow();
+void SetCursorShape(uint16_t shape);
+uint16_t CursorShape();
+// The shapes the renderer knows: normal (underline), insert (block), hidden. Set by the screen
+// layer from the video mode so the renderer can tell them apart.
+void SetCursorShapes(uint16_t normal, uint16_t insert);
+
+// True when the display is monochrome: NO_COLOR is set or the terminal has no colours.
+bool MonochromeDisplay();
+
+// Sends the changed cells and the cursor to the terminal (real backend; headless: no-op).
+void Flush();
+
+// Sounds a tone. The real backend rings the terminal bell once per call; the headless backend
+// counts the calls (see headless.h).
+void Tone(int frequency_hz, int duration_ms);
+
+// Sleeps for the given time, flushing first so animations show.
+void Delay(int ms);
+
+// Keyboard. Keys arrive as DOS key codes: a character, or 0 followed by a scan code.
+// KeyWaiting() never blocks; ReadKeyByte() flushes and waits for the next byte.
+// A terminating signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) seen while reading or polling throws
+// Terminated, so the program can end through its exit procedures in the main thread.
+bool KeyWaiting();
+uint8_t ReadKeyByte();
+// Discards every key byte that is waiting.
+void DiscardKeys();
+
+struct Terminated {
+  int signal;
+};
+
+// After CloseTerminal: re-raises a signal that ended the program so the shell sees the status.
+void ReraiseTerminatingSignal();
+
+// Text written to the user's normal screen after the alternate screen was left (the closing
+// banner, the halt band): CP437 text, shown in UTF-8. Before OpenTerminal or after
+// CloseTerminal it goes straight to stdout; while open it is kept and written at CloseTerminal.
+void WriteAfterClose(std::string_view cp437_text);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The two procedure tables through which the table engine and the index engine reach each other,
+// so that the table engine builds, runs and is tested without the index engine.
+//
+// The index engine fills IndexHooks() when it starts and sets index_engine_present; the table
+// engine calls no hook while that flag is off, nor any hook but IndexIsOpen while IndexIsOpen()
+// is false. The table engine fills TableServices() when it starts. Every procedure acts on the
+// current work area (and its controlling index).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace table {
+
+struct IndexHookTable {
+  bool index_engine_present = false;
+  bool (*IndexIsOpen)() = nullptr;
+  int32_t (*FindFirstRec)() = nullptr;
+  int32_t (*FindLastRec)() = nullptr;
+  int32_t (*FindNextRec)() = nullptr;
+  int32_t (*FindPrevRec)() = nullptr;
+  bool (*IndexAtEnd)() = nullptr;
+  bool (*IndexAtStart)() = nullptr;
+  void (*IndexSetEnd)() = nullptr;
+  void (*IndexSetStart)() = nullptr;
+  void (*SyncToRecord)() = nullptr;
+  void (*SaveKeys)() = nullptr;
+  void (*ReplaceKeys)() = nullptr;
+  void (*AppendKeys)() = nullptr;
+  void (*CloseIndexes)() = nullptr;
+};
+
+using AfterMoveProc = void (*)();
+
+struct TableServiceTable {
+  void (*SkipPhysical)() = nullptr;
+  void (*GoTopPhysical)() = nullptr;
+  void (*GoPhysical)(int32_t n) = nullptr;
+  bool (*AtEnd)() = nullptr;
+  int32_t (*RecNo)() = nullptr;
+  int32_t (*RecCount)() = nullptr;
+  std::string (*DbfFileName)() = nullptr;
+  bool (*RecordVisible)() = nullptr;
+  void (*ActivityTick)() = nullptr;
+  AfterMoveProc (*GetAfterMove)() = nullptr;
+  void (*SetAfterMove)(AfterMoveProc proc) = nullptr;
+  int (*CurrentArea)() = nullptr;
+};
+
+IndexHookTable& IndexHooks();
+TableServiceTable& TableServices();
+// Empties both tables (done once at start, before either engine starts).
+void ClearHookTables();
+
+}  // namespace table
