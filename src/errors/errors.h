@@ -66,6 +66,7 @@ struct Country {
   char decimal_point = '.';
   char thousands_separator = ',';
   uint8_t language = 0;        // language code of the forms (5: German, ß upper-cases to SS)
+  bool century = false;        // dates carry four-digit years (set by the date services)
 };
 Country& CountrySettings();
 
