@@ -28,6 +28,8 @@ struct IndexHookTable {
   void (*ReplaceKeys)() = nullptr;
   void (*AppendKeys)() = nullptr;
   void (*CloseIndexes)() = nullptr;
+  // Rebuilds every open index of the current area (Pack calls it after packing).
+  void (*REINDEX)() = nullptr;
 };
 
 using AfterMoveProc = void (*)();
