@@ -1,0 +1,176 @@
+// Screen access: cells and colours, boxes with frames and shadows, the cursor, the keyboard wait,
+// the warning beep and the hot-key table through which the application attaches its function keys
+// to every data-entry form.
+//
+// Everything is written straight into the terminal's cell buffer (platform::WriteCells and
+// friends); nothing is ever written outside it. Say, ClearEol and Shade take coordinates relative
+// to the console's output window (platform::console::WindowRect); Box, ExplodeBox and the window
+// stack use absolute screen coordinates. Under coordinate convention 0 (the default) positions are
+// (column, row) counted from 1; under convention 1 they are (row, column) counted from 0 and are
+// clamped to the screen after conversion.
+//
+// Display facts on this platform: VideoMode is 7 when platform::MonochromeDisplay(), else 3;
+// DisplayType is 0x0501 (VGA, monochrome display) or 0x0500 (VGA, colour display); ScreenRows is
+// 25. There is no retrace wait and no multitasker refresh.
+//
+// Invariants: the colour stack and the hot-key table are module state reset by Reset(); the
+// console's text attribute equals the say colour after SetColors and PopColors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace screen {
+
+// Scan codes of the extended keys the screen, menu and form layers give a meaning to. An
+// extended key arrives from errors::WaitKey as a 0 followed by one of these.
+namespace key {
+constexpr uint8_t kShiftTab = 15;
+constexpr uint8_t kF1 = 59;  // F1 ... F10 are 59 ... 68
+constexpr uint8_t kF10 = 68;
+constexpr uint8_t kHome = 71;
+constexpr uint8_t kUp = 72;
+constexpr uint8_t kPgUp = 73;
+constexpr uint8_t kLeft = 75;
+constexpr uint8_t kRight = 77;
+constexpr uint8_t kEnd = 79;
+constexpr uint8_t kDown = 80;
+constexpr uint8_t kPgDn = 81;
+constexpr uint8_t kIns = 82;
+constexpr uint8_t kDel = 83;
+constexpr uint8_t kShiftF1 = 84;  // Shift+F1 ... Shift+F10 are 84 ... 93
+constexpr uint8_t kCtrlF1 = 94;   // Ctrl+F1 ... Ctrl+F10 are 94 ... 103
+constexpr uint8_t kAltF1 = 104;   // Alt+F1 ... Alt+F10 are 104 ... 113
+constexpr uint8_t kAltF10 = 113;
+}  // namespace key
+
+// Cursor shapes (start scan line high byte, end scan line low byte).
+constexpr uint16_t kColorNormalCursor = 0x0607;
+constexpr uint16_t kColorInsertCursor = 0x0407;
+constexpr uint16_t kMonoNormalCursor = 0x0C0D;
+constexpr uint16_t kMonoInsertCursor = 0x070D;
+constexpr uint16_t kHiddenCursor = 0x2020;
+
+// Box style byte bits.
+constexpr uint8_t kBoxShadow = 0x80;
+constexpr uint8_t kBoxExplode = 0x40;
+
+// Starts the module (idempotent): selects the cursor shapes from the video mode, tells the
+// renderer about them and remembers the cursor shape found at start.
+void Start();
+// Puts every setting, the colour stack, the hot-key table, the cursor state, the coordinate
+// convention and the message row back to their start values, for tests.
+void Reset();
+
+// ---- Display ----
+bool IsColorDisplay();
+uint16_t DisplayType();
+int VideoMode();
+int ScreenRows();
+
+// ---- Coordinate convention and message row ----
+// Selects convention 1 for m == 1, else 0, and moves the message row: down by one under 1 (not
+// below 0), up by one under 0. Also tells the table engine (its activity mark and message row).
+void SetCoordMode(int m);
+// Selects the convention without moving the message row (the table browser's switch).
+void SetCoordConvention(int m);
+int CoordMode();
+// The row of the range messages and of the Pack question (1 at start; 2 after SetCoordMode(0)).
+int MessageRow();
+// Converts a position given under the current convention into (column, row) counted from 1:
+// under convention 1 (row, column) from 0 becomes (column + 1, row + 1), clamped to the screen.
+void ConvertCoords(int& col, int& row);
+
+// ---- Output ----
+// Writes text at (col, row) of the output window in the say colour (a row of 0 is taken as 1);
+// text past column 80 continues on the next row. The cursor then stands at (col + length, row).
+void Say(int col, int row, std::string_view text);
+// Spaces in the say colour from (col, row) to the output window's right edge; cursor at (col, row).
+void ClearEol(int col, int row);
+// Sets the attribute of count cells from (col, row) to fg + 16 * bg; characters stay.
+void Shade(int col, int row, int count, int fg, int bg);
+// Writes text at absolute (col, row), 1-based, in the given attribute, without moving the cursor.
+void WriteAt(int col, int row, std::string_view text, uint8_t attr);
+// Sets the attribute of count cells from absolute (col, row), 1-based; characters stay.
+void ShadeAt(int col, int row, int count, uint8_t attr);
+// A frame (styles 0-5, others are 1; bit 7 adds a shadow) with the inside cleared, and a title
+// centred in its top line. Absolute coordinates.
+void Box(int x1, int y1, int x2, int y2, uint8_t style, std::string_view title);
+// Box, grown from its centre in steps when the explode mode asks for it (bit 6 of the style under
+// explode mode 2). Honours the coordinate convention.
+void ExplodeBox(int x1, int y1, int x2, int y2, uint8_t style, std::string_view title);
+
+// Box settings.
+void SetClearInside(bool on);
+bool ClearInside();
+void SetShadowAttr(uint8_t attr);
+uint8_t ShadowAttr();
+// 0: every ExplodeBox explodes; 2: only with bit 6 of the style; other values: never.
+void SetExplodeMode(int mode);
+int ExplodeMode();
+void SetExplodeDelay(int ms);
+int ExplodeDelay();
+
+// ---- Colours ----
+// Composes and sets the get colour, then the say colour; the console's text attribute becomes the
+// say colour. A foreground above 15 adds the blink bit. Returns the new say colour.
+uint8_t SetColors(int say_fg, int say_bg, int get_fg, int get_bg);
+// Splits the say and get colours into low and high nibbles.
+void GetColors(int& say_fg, int& say_bg, int& get_fg, int& get_bg);
+// Active-get colour fg + 16 * bg without masking; (0, 0) switches it off.
+void SetActiveGetColor(int fg, int bg);
+uint8_t SayColor();
+uint8_t GetColor();
+uint8_t ActiveGetColor();  // 0: the get colour is used
+void SetSayColor(uint8_t attr);
+void SetGetColor(uint8_t attr);
+// Pushes say, get, active-get colour and the console text attribute; PopColors puts them back.
+// PopColors on an empty stack: error 217 "Empty Colors Stack [PopColors]".
+void PushColors();
+void PopColors();
+int ColorStackDepth();
+
+// ---- Cursor ----
+// The insert flag of the get editor; it chooses the shape ShowCursor sets.
+bool InsertMode();
+void SetInsertMode(bool on);
+void HideCursor();
+void ShowCursor();
+void SetCursorShape(uint16_t shape);
+uint16_t CursorShape();
+uint16_t NormalCursorShape();
+uint16_t InsertCursorShape();
+// The shape the cursor had when the module started.
+uint16_t StartupCursorShape();
+bool CursorVisible();
+// Remembers the current shape (unless the remembered one is the hidden shape) and hides the
+// cursor; RestoreCursor sets the remembered shape again (0x0607 becomes 0x0C0D on monochrome).
+void SaveAndHideCursor();
+void RestoreCursor();
+// Cursor position in absolute screen coordinates, 1-based.
+void GotoXY(int col, int row);
+int WhereX();
+int WhereY();
+
+// ---- Keyboard and beep ----
+// Writes the message (when not empty) at the cursor, waits for a key and reads it, then reads
+// every further waiting key; an extended key is always read whole.
+void WaitAnyKey(std::string_view message = {});
+void SetBeep(int frequency_hz, int count, int duration_ms);
+// Sounds count tones, each duration long, separated by silences as long; count 0 is silent.
+void Beep();
+
+// ---- Hot keys ----
+using HotKeyProc = void (*)();
+constexpr int kFirstHotKey = key::kF1;
+constexpr int kLastHotKey = key::kAltF10;
+// Stores the handler for a scan code in 59-113 (nullptr empties the slot); others are ignored.
+void SetHotKey(int scan_code, HotKeyProc handler);
+// The handler of a scan code, nullptr when none or out of range.
+HotKeyProc HotKey(int scan_code);
+
+// ---- Files ----
+bool FileExists(std::string_view name);
+
+}  // namespace screen
