@@ -42,6 +42,7 @@ void SetClockColor(int foreground, int background);
 // Installs the tick handler; nothing when the clock already runs.
 void StartClock();
 // Waits for a redraw in progress, then removes the tick handler; nothing when not running.
+// A redraw locks the screen mutex, so the caller must not hold it.
 void StopClock();
 bool ClockRunning();
 

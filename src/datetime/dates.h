@@ -13,6 +13,9 @@
 // engine below can read it; it is off until the application turns it on. A date is empty when it
 // holds only blanks and separators. Texts that are not numeric where numbers are expected count
 // as 0. Only DateFrom reports an error (220, through errors::SetError).
+//
+// Today's date, the time of day and the tick count all come from platform::Now(), so the tick
+// count is in step with the system's time from the start and nothing has to be written into it.
 #pragma once
 
 #include <string>
