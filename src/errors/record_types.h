@@ -34,7 +34,8 @@ struct PString {
 // The 6-byte real: byte 0 the exponent with bias 129 (0 means the value 0), bytes 1-5 a 39-bit
 // fraction with an implied leading 1, least significant byte first, the top bit of byte 5 the
 // sign. Converts to double exactly; from double exactly where the value fits, rounded to nearest
-// otherwise.
+// (a tie to even) otherwise. Magnitudes beyond the largest (about 1.7e38) are clamped to it, those
+// below the smallest (about 2.9e-39) and NaN become 0.
 struct Real48 {
   uint8_t b[6] = {};
 

@@ -2,7 +2,9 @@
 // window (absolute 1-based columns and rows), a text attribute, a cursor that follows the text
 // and scrolls the window at its last row. Used for the few lines the program writes outside its
 // screens (start-up notices, the halt band) and by the screen layer for its window-relative
-// coordinates.
+// coordinates. The cursor is the terminal's cursor (SetCursorPos/CursorCol/CursorRow), so the
+// console and code that places the cursor directly always agree; writing starts at the cursor,
+// moved into the window when it lies outside.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +16,15 @@ struct Rect {
   int x1 = 1, y1 = 1, x2 = 80, y2 = 25;  // absolute, 1-based, inclusive
 };
 
-// Sets the output window; coordinates outside the screen or reversed leave it unchanged.
+// Sets the output window and puts the cursor at its (1, 1); coordinates outside the screen or
+// reversed leave everything unchanged.
 void Window(int x1, int y1, int x2, int y2);
 Rect WindowRect();
 
 void SetTextAttr(uint8_t attr);
 uint8_t TextAttr();
 
-// Cursor relative to the window, 1-based.
+// Cursor relative to the window, 1-based. GotoXY outside the window does nothing.
 void GotoXY(int x, int y);
 int WhereX();
 int WhereY();

@@ -6,9 +6,14 @@
 // directories' own spelling is never changed. The extension is looked for in the last component
 // only. Messages show DisplayPath(): the full path in upper case.
 //
+// Letter case is compared for the ASCII letters only. Among several names that differ only in
+// case the exact spelling wins, then the first in byte order; a lookup for a file prefers a
+// regular file to a directory of the same name and the other way round for a directory.
+//
 // Every operation returns a DOS-style code: 0 for success, otherwise the code of the error table
-// (2 file not found, 3 path not found, 4 too many open files, 5 access denied, 100 read error,
-// 101 write error, ...). Nothing here throws.
+// (2 file not found, 3 path not found, 4 too many open files, 5 access denied, 19 write-protected
+// (a read-only file system), 100 read error, 101 write error, ...). Nothing here throws. Files
+// are opened close-on-exec.
 //
 // Tests can make the n-th read or write fail (FailNthIo) to reach the engines' failure paths.
 #pragma once
@@ -20,24 +25,32 @@
 
 namespace platform {
 
-// errno to the DOS-style code.
+// errno to the DOS-style code. EIO is 31 here; File reports it as 100 for a read and 101 for a
+// write, truncation, commit or close.
 int DosCodeFromErrno(int err);
 
-// The real path for a DOS-style name: an existing file or directory found without regard to
-// case, else the path where a new file of that name would be created. Relative names stay
+// The real path for a DOS-style name: an existing file (else a directory) found without regard
+// to case, else the path where a new file of that name would be created. Relative names stay
 // relative to the current directory.
 std::string ResolvePath(const std::string& name);
-// Full absolute path in upper case with '\' kept as the user wrote '/', for messages.
+// The full absolute path of ResolvePath(name), "." and ".." removed, in upper case (ASCII
+// letters), '/' separating the directories, for messages.
 std::string DisplayPath(const std::string& name);
 
-bool FileExists(const std::string& name);     // an existing regular file
+// Whether the last component of the name has an extension (a '.'; "." and ".." have none).
+bool HasExtension(const std::string& name);
+
+bool FileExists(const std::string& name);  // an existing regular file
 bool DirectoryExists(const std::string& name);
 int EraseFile(const std::string& name);
+// As the DOS service does, a rename never replaces a file: 5 when `to` already exists (unless it
+// is `from` itself, spelled in another case).
 int RenameFile(const std::string& from, const std::string& to);
 // Same device and inode. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
-// Regular files whose last component matches the pattern ('*' and '?', without regard to case);
-// the directory part is resolved as above. Returns real paths, sorted.
+// Regular files whose last component matches the pattern ('*' any run of characters, '?' one
+// character, without regard to case; "*.*" matches every name, with or without a dot); the
+// directory part is resolved as above. Returns real paths, sorted.
 std::vector<std::string> FindFiles(const std::string& pattern);
 
 class File {
@@ -51,11 +64,11 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
-  // Opens an existing file.
+  // Opens an existing regular file (a directory gives 5).
   int Open(const std::string& name, Mode mode);
   // Creates or truncates a file for reading and writing.
   int Create(const std::string& name);
-  // Creates a new file; fails with 80 ("file exists") when one is there.
+  // Creates a new file; fails with 80 ("file exists") when one is there in any letter case.
   int CreateExclusive(const std::string& name);
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -66,7 +79,7 @@ class File {
   int WriteAt(uint64_t offset, const void* buf, size_t n);
   int Size(uint64_t* size);
   int Truncate(uint64_t size);
-  // Forces the written data to the disk.
+  // Forces the written data to the disk (nothing to do, and 0, for a device that keeps none).
   int Commit();
   // Takes an exclusive advisory lock without waiting; 32 when another process holds one.
   int LockExclusive();
@@ -78,7 +91,8 @@ class File {
   std::string path_;
 };
 
-// Test hook: the n-th read (or write) from now on fails with code. n = 0 turns it off.
+// Test hook: the n-th read (or write) of a File from now on fails with code, once, and moves no
+// bytes. n = 0 turns it off.
 enum class IoKind { kRead, kWrite };
 void FailNthIo(IoKind kind, int n, int code);
 

@@ -5,13 +5,14 @@
 
 namespace platform {
 
+// Each count is 0 where the system cannot tell.
 struct SystemInfo {
-  int printers = 0;       // printer devices this machine has
-  int serial_ports = 0;   // serial ports this machine has
-  int floppy_drives = 0;  // floppy drives this machine has
-  long memory_kb = 0;     // total memory from /proc/meminfo
-  std::string os_version; // kernel release, at most 7 characters
-  long program_bytes = 0; // resident size of this process
+  int printers = 0;        // character devices /dev/usb/lp* and /dev/lp*
+  int serial_ports = 0;    // /sys/class/tty/ttyS* whose port type is known (not 0)
+  int floppy_drives = 0;   // /sys/block/fd*
+  long memory_kb = 0;      // MemTotal of /proc/meminfo
+  std::string os_version;  // kernel release, at most 7 characters
+  long program_bytes = 0;  // resident size of this process (VmRSS)
 };
 
 SystemInfo ReadSystemInfo();

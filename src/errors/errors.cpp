@@ -1,0 +1,95 @@
+// The error state, the start of the service and its reset.
+#include "errors/errors.h"
+
+#include "errors/state.h"
+#include "errors/text.h"
+#include "platform/ticker.h"
+
+namespace errors {
+namespace internal {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void ResetState() {
+  State& s = S();
+  s.started = false;
+  s.error = ErrorFields{};
+  s.exits = ExitFields{};
+  s.keys = KeyFields{};
+  {
+    std::lock_guard lock(s.tick_mutex);
+    for (TickEntry& entry : s.ticks) entry = TickEntry{};
+  }
+  s.installed.store(nullptr);
+  s.country = Country{};
+  s.facts = SystemFacts{};
+}
+
+}  // namespace internal
+
+using internal::S;
+
+void Start() {
+  if (S().started) return;
+  S().started = true;
+  S().error = internal::ErrorFields{};
+  internal::StartTickChain();
+  internal::ReadCountry();
+  internal::ReadFacts();
+}
+
+void Reset() {
+  platform::StopTicker();
+  internal::ResetState();
+}
+
+int ErrorCode() {
+  return S().error.code;
+}
+const std::string& ErrorMessage() {
+  return S().error.message;
+}
+
+void SetError(int code, std::string_view message) {
+  internal::ErrorFields& e = S().error;
+  e.code = code;
+  e.message = std::string(message.substr(0, kMaxText));
+  if (e.halting || !e.report_at_once) return;
+  ShowError();
+}
+
+void ClearError() {
+  S().error.code = 0;
+  S().error.message.clear();
+}
+
+bool ReportAtOnce() {
+  return S().error.report_at_once;
+}
+void SetReportAtOnce(bool on) {
+  S().error.report_at_once = on;
+}
+bool WaitForKey() {
+  return S().error.wait_for_key;
+}
+void SetWaitForKey(bool on) {
+  S().error.wait_for_key = on;
+}
+void SetErrorHandler(ErrorHandler handler) {
+  S().error.handler = handler;
+}
+int HaltCode() {
+  return S().error.halting ? S().error.halt_code : 0;
+}
+
+Country& CountrySettings() {
+  return S().country;
+}
+const SystemFacts& Facts() {
+  return S().facts;
+}
+
+}  // namespace errors

@@ -1,0 +1,324 @@
+// Name lookup without regard to case in a real temporary directory, and File's I/O and codes.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/folianta_files_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override {
+    FailNthIo(IoKind::kRead, 0, 0);
+    FailNthIo(IoKind::kWrite, 0, 0);
+    std::string command = "rm -rf '" + root_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  std::string At(const std::string& rel) const { return root_ + "/" + rel; }
+  void MakeDir(const std::string& rel) const { ASSERT_EQ(mkdir(At(rel).c_str(), 0755), 0); }
+  void MakeFile(const std::string& rel, const std::string& content) const {
+    std::ofstream(At(rel)) << content;
+  }
+  static std::string Content(const std::string& name) {
+    File f;
+    if (f.Open(name, File::Mode::kRead) != 0) return "<not opened>";
+    char buf[64];
+    size_t got = 0;
+    f.ReadAt(0, buf, sizeof buf, &got);
+    return std::string(buf, got);
+  }
+
+  std::string root_;
+};
+
+TEST_F(FilesTest, ExactSpellingWinsOverOtherCaseVariants) {
+  MakeFile("FO.DBF", "upper");
+  MakeFile("fo.dbf", "lower");
+  MakeFile("Fo.dbf", "mixed");
+  struct Case {
+    const char* asked;
+    const char* found;
+  } cases[] = {
+      {"FO.DBF", "FO.DBF"},  // exact
+      {"fo.dbf", "fo.dbf"},  // exact
+      {"Fo.dbf", "Fo.dbf"},  // exact
+      {"fO.DbF", "FO.DBF"},  // no exact spelling: the first in byte order
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolvePath(At(c.asked)), At(c.found)) << c.asked;
+  }
+  EXPECT_EQ(Content(At("fo.dbf")), "lower");
+  EXPECT_EQ(Content(At("fO.DbF")), "upper");
+}
+
+TEST_F(FilesTest, FileAndDirectoryOfTheSameNameAreToldApart) {
+  MakeDir("book.dbf");
+  MakeFile("BOOK.DBF", "the table");
+  MakeDir("ONLY.DIR");
+
+  EXPECT_TRUE(FileExists(At("book.dbf")));
+  EXPECT_TRUE(DirectoryExists(At("BOOK.DBF")));
+  EXPECT_EQ(Content(At("book.dbf")), "the table");
+
+  EXPECT_FALSE(FileExists(At("only.dir")));
+  EXPECT_TRUE(DirectoryExists(At("only.dir")));
+  File f;
+  EXPECT_EQ(f.Open(At("only.dir"), File::Mode::kRead), 5);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(EraseFile(At("only.dir")), 5);
+  EXPECT_TRUE(DirectoryExists(At("ONLY.DIR")));
+}
+
+TEST_F(FilesTest, NestedDirectoriesSeparatorsAndDrive) {
+  MakeDir("Data");
+  MakeDir("Data/Sub.Dir");
+  MakeFile("Data/Sub.Dir/Book.dbf", "nested");
+  std::string real = At("Data/Sub.Dir/Book.dbf");
+
+  const std::string names[] = {
+      At("DATA/SUB.DIR/BOOK.DBF"),
+      "C:" + At("data\\sub.dir\\book.DBF"),
+      At("data//Sub.Dir/./BOOK.dbf"),
+  };
+  for (const std::string& name : names) {
+    EXPECT_EQ(ResolvePath(name), real) << name;
+    EXPECT_TRUE(FileExists(name)) << name;
+  }
+  EXPECT_TRUE(DirectoryExists(At("DATA/sub.dir")));
+}
+
+TEST_F(FilesTest, NewFileGoesIntoTheRealDirectoryUnderTheGivenName) {
+  MakeDir("Data");
+  File f;
+  ASSERT_EQ(f.Create(At("DATA/New.Ind")), 0);
+  ASSERT_EQ(f.WriteAt(0, "x", 1), 0);
+  f.Close();
+  struct stat st;
+  EXPECT_EQ(stat(At("Data/New.Ind").c_str(), &st), 0);
+  EXPECT_NE(stat(At("DATA").c_str(), &st), 0);  // the directory keeps its spelling
+  // Asked again in another case, the same file is found and not created twice.
+  ASSERT_EQ(f.Create(At("data/NEW.IND")), 0);
+  EXPECT_EQ(f.path(), At("Data/New.Ind"));
+}
+
+TEST_F(FilesTest, HasExtensionLooksAtTheLastComponentOnly) {
+  struct Case {
+    const char* name;
+    bool has;
+  } cases[] = {
+      {"REPORT", false},
+      {"REPORT.TXT", true},
+      {"OUT.DIR/REPORT", false},
+      {"OUT.DIR\\REPORT", false},
+      {"C:REPORT", false},
+      {"a/b.c/d.e", true},
+      {"..", false},
+      {"../REPORT", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasExtension(c.name), c.has) << c.name;
+}
+
+TEST_F(FilesTest, WildcardsMatchWithoutRegardToCase) {
+  MakeDir("Cat");
+  for (const char* name : {"FOA.IND", "fos.ind", "FO.DBF", "Want.Ind", "README", "FOAB.IND"}) {
+    MakeFile(std::string("Cat/") + name, "");
+  }
+  MakeDir("Cat/DIR.IND");
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"CAT/*.ind", {"FOA.IND", "FOAB.IND", "Want.Ind", "fos.ind"}},
+      {"cat\\FO?.IND", {"FOA.IND", "fos.ind"}},
+      {"cat/*.*", {"FO.DBF", "FOA.IND", "FOAB.IND", "README", "Want.Ind", "fos.ind"}},
+      {"cat/*", {"FO.DBF", "FOA.IND", "FOAB.IND", "README", "Want.Ind", "fos.ind"}},
+      {"cat/f*a*.i?d", {"FOA.IND", "FOAB.IND"}},
+      {"cat/*.DBT", {}},
+      {"nodir/*.*", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> expected;
+    for (const std::string& name : c.found) expected.push_back(At("Cat/" + name));
+    EXPECT_EQ(FindFiles(At(c.pattern)), expected) << c.pattern;
+  }
+}
+
+TEST_F(FilesTest, EraseRenameAndTheirCodes) {
+  MakeDir("D");
+  MakeFile("D/Old.Dbf", "old");
+  MakeFile("D/Other.Dbf", "other");
+
+  EXPECT_EQ(EraseFile(At("d/missing.dbf")), 2);
+  EXPECT_EQ(EraseFile(At("nodir/x.dbf")), 3);
+  EXPECT_EQ(RenameFile(At("d/missing.dbf"), At("d/x.dbf")), 2);
+  EXPECT_EQ(RenameFile(At("d/old.dbf"), At("D/OTHER.DBF")), 5);  // never replaces a file
+  EXPECT_EQ(Content(At("d/other.dbf")), "other");
+  EXPECT_EQ(RenameFile(At("d/old.dbf"), At("D/OLD.DBF")), 0);  // itself in another case
+
+  EXPECT_EQ(RenameFile(At("d/OLD.DBF"), At("d/New.Dbf")), 0);
+  EXPECT_EQ(Content(At("D/new.dbf")), "old");
+  EXPECT_FALSE(FileExists(At("d/old.dbf")));
+  EXPECT_EQ(EraseFile(At("D/NEW.DBF")), 0);
+  EXPECT_FALSE(FileExists(At("d/new.dbf")));
+}
+
+TEST_F(FilesTest, SameFileByDeviceAndInode) {
+  MakeDir("D");
+  MakeFile("D/A.DBF", "a");
+  MakeFile("D/B.DBF", "b");
+  ASSERT_EQ(link(At("D/A.DBF").c_str(), At("D/LINK.DBF").c_str()), 0);
+  EXPECT_TRUE(SameFile(At("d/a.dbf"), At("D/./A.DBF")));
+  EXPECT_TRUE(SameFile(At("d/a.dbf"), At("d/link.dbf")));
+  EXPECT_FALSE(SameFile(At("d/a.dbf"), At("d/b.dbf")));
+  EXPECT_FALSE(SameFile(At("d/a.dbf"), At("d/missing.dbf")));
+}
+
+TEST_F(FilesTest, DisplayPathIsTheFullPathInUpperCase) {
+  MakeDir("Cat");
+  MakeFile("Cat/fo.dbf", "");
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(At("Cat").c_str()), 0);
+  std::string upper_root = root_;
+  for (char& c : upper_root) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(DisplayPath("FO.DBF"), upper_root + "/CAT/FO.DBF");
+  EXPECT_EQ(DisplayPath("..\\cat\\.\\Fo.Dbf"), upper_root + "/CAT/FO.DBF");
+  EXPECT_EQ(DisplayPath("new.ind"), upper_root + "/CAT/NEW.IND");
+  EXPECT_EQ(ResolvePath("FO.DBF"), "fo.dbf");  // relative names stay relative
+  ASSERT_EQ(chdir(cwd), 0);
+}
+
+TEST_F(FilesTest, PositionedReadsAndWrites) {
+  File f;
+  ASSERT_EQ(f.Create(At("T.DAT")), 0);
+  ASSERT_EQ(f.WriteAt(0, "hello", 5), 0);
+  ASSERT_EQ(f.WriteAt(10, "world", 5), 0);  // leaves a hole of zeros
+  uint64_t size = 0;
+  ASSERT_EQ(f.Size(&size), 0);
+  EXPECT_EQ(size, 15u);
+
+  char buf[32];
+  size_t got = 0;
+  ASSERT_EQ(f.ReadAt(8, buf, sizeof buf, &got), 0);  // short at end of file
+  EXPECT_EQ(std::string(buf, got), std::string("\0\0world", 7));
+  ASSERT_EQ(f.ReadAt(100, buf, sizeof buf, &got), 0);
+  EXPECT_EQ(got, 0u);
+
+  ASSERT_EQ(f.Truncate(5), 0);
+  ASSERT_EQ(f.Size(&size), 0);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(f.Commit(), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(f.Close(), 6);
+  EXPECT_EQ(f.WriteAt(0, "x", 1), 6);
+}
+
+TEST_F(FilesTest, OpenCodes) {
+  MakeFile("RO.DBF", "r");
+  File f;
+  EXPECT_EQ(f.Open(At("missing.dbf"), File::Mode::kRead), 2);
+  EXPECT_EQ(f.Open(At("nodir/missing.dbf"), File::Mode::kRead), 3);
+  EXPECT_EQ(f.Open(At("RO.DBF/x"), File::Mode::kRead), 3);  // a file used as a directory
+  EXPECT_EQ(f.CreateExclusive(At("ro.dbf")), 80);           // exists in another case
+  EXPECT_EQ(Content(At("RO.DBF")), "r");
+  EXPECT_EQ(f.CreateExclusive(At("NEW.DBF")), 0);
+
+  if (geteuid() != 0) {  // root may write anything
+    ASSERT_EQ(chmod(At("RO.DBF").c_str(), 0444), 0);
+    File g;
+    EXPECT_EQ(g.Open(At("RO.DBF"), File::Mode::kReadWrite), 5);
+    EXPECT_EQ(g.Open(At("RO.DBF"), File::Mode::kRead), 0);
+  }
+}
+
+TEST_F(FilesTest, FullDiskIsAWriteError) {
+  File f;
+  if (f.Open("/dev/full", File::Mode::kReadWrite) != 0) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(f.WriteAt(0, "x", 1), 101);
+  EXPECT_EQ(f.Commit(), 0);  // a device keeps nothing to commit
+}
+
+TEST_F(FilesTest, SecondExclusiveLockIsASharingViolation) {
+  File a, b;
+  ASSERT_EQ(a.Create(At("L.DBF")), 0);
+  ASSERT_EQ(b.Open(At("l.dbf"), File::Mode::kReadWrite), 0);
+  EXPECT_EQ(a.LockExclusive(), 0);
+  EXPECT_EQ(b.LockExclusive(), 32);
+  a.Close();
+  EXPECT_EQ(b.LockExclusive(), 0);
+}
+
+TEST_F(FilesTest, FilesAreClosedOnExec) {
+  File f;
+  ASSERT_EQ(f.Create(At("EXEC.DBF")), 0);
+  int flags = -1;
+  DIR* d = opendir("/proc/self/fd");
+  ASSERT_NE(d, nullptr);
+  while (dirent* entry = readdir(d)) {
+    char target[PATH_MAX];
+    std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, n) == At("EXEC.DBF"))
+      flags = fcntl(atoi(entry->d_name), F_GETFD);
+  }
+  closedir(d);
+  ASSERT_NE(flags, -1);
+  EXPECT_TRUE(flags & FD_CLOEXEC);
+}
+
+TEST_F(FilesTest, FailNthIoFailsExactlyThatOperationOnce) {
+  File f;
+  ASSERT_EQ(f.Create(At("F.DAT")), 0);
+  FailNthIo(IoKind::kWrite, 2, 101);
+  EXPECT_EQ(f.WriteAt(0, "a", 1), 0);
+  EXPECT_EQ(f.WriteAt(1, "b", 1), 101);
+  EXPECT_EQ(f.WriteAt(2, "c", 1), 0);
+  uint64_t size = 0;
+  f.Size(&size);
+  EXPECT_EQ(size, 3u);  // the failed write moved no bytes: a hole at 1
+
+  FailNthIo(IoKind::kRead, 1, 100);
+  char buf[3];
+  size_t got = 7;
+  EXPECT_EQ(f.ReadAt(0, buf, 3, &got), 100);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(f.ReadAt(0, buf, 3, &got), 0);
+  EXPECT_EQ(std::string(buf, got), std::string("a\0c", 3));
+
+  FailNthIo(IoKind::kWrite, 1, 101);
+  FailNthIo(IoKind::kWrite, 0, 0);
+  EXPECT_EQ(f.WriteAt(0, "z", 1), 0);
+}
+
+TEST(DosCodes, ErrnoMapsToTheErrorTable) {
+  struct Case {
+    int err;
+    int code;
+  } cases[] = {
+      {ENOENT, 2},   {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5},
+      {EPERM, 5},    {EISDIR, 5},  {EBADF, 6},  {EROFS, 19}, {EWOULDBLOCK, 32},
+      {ENOSPC, 101}, {EIO, 31},    {EXDEV, 17}, {ENOMEM, 8}, {EEXIST, 80},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosCodeFromErrno(c.err), c.code) << c.err;
+}
+
+}  // namespace
+}  // namespace platform
