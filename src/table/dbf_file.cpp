@@ -1,0 +1,286 @@
+// File-level table operations: open, close, create, the header update, and the record reads
+// and writes every move and write of the engine goes through.
+#include <algorithm>
+#include <cstring>
+
+#include "errors/errors.h"
+#include "platform/ticker.h"
+#include "table/names.h"
+#include "table/workarea.h"
+
+namespace table {
+
+namespace {
+
+// Sequential passes read this much at a time.
+constexpr size_t kReadAheadBytes = 256 * 1024;
+
+std::string NotDbf(const Descriptor& d) {
+  return RTrimBlanks(d.file_name) + " is not a dBASE database.";
+}
+
+std::string InvalidType(const std::string& field, char type, const std::string& table) {
+  return "Field: " + field + " [" + std::string(1, type) + "] in " + table +
+         " is not a valid field type.";
+}
+
+// Fills the read-ahead window for record n: a large block in the direction of a sequential
+// pass, only the record itself for random access.
+int FillFor(Descriptor& d, int32_t n, size_t* got, uint64_t* start) {
+  const size_t rl = d.header.record_length;
+  const int32_t last = d.cache.last_record;
+  const size_t per_block = std::max<size_t>(1, kReadAheadBytes / rl);
+  int32_t first = n;
+  int32_t count = 1;
+  if (last != 0 && n == last + 1) {
+    count = static_cast<int32_t>(std::min<int64_t>(per_block, d.record_count() - n + 1));
+  } else if (last != 0 && n == last - 1) {
+    count = static_cast<int32_t>(std::min<int64_t>(per_block, n));
+    first = n - count + 1;
+  }
+  *start = d.RecordOffset(first);
+  return d.cache.Fill(d.file, *start, static_cast<size_t>(count) * rl, got);
+}
+
+}  // namespace
+
+bool OpenDbf(Descriptor& d, const std::string& name) {
+  d.file_name = DisplayName(name);
+  d.real_path = platform::ResolvePath(name);
+  int rc = d.file.Open(d.real_path, platform::File::Mode::kReadWrite);
+  if (rc != 0) {
+    Fail(rc, "Failure to open " + d.file_name + " [OpenDbf]");
+    return false;
+  }
+  rc = d.file.LockExclusive();
+  if (rc != 0) {
+    d.file.Close();
+    if (rc == 32) {
+      Fail(214, "File: " + d.file_name + " is already in use. [USE]");
+    } else {
+      Fail(rc, "Failure to open " + d.file_name + " [OpenDbf]");
+    }
+    return false;
+  }
+  std::vector<uint8_t> bytes(kMaxHeaderRead);
+  size_t got = 0;
+  rc = d.file.ReadAt(0, bytes.data(), bytes.size(), &got);
+  if (rc != 0) {
+    d.file.Close();
+    Fail(rc, "Error reading " + d.file_name);
+    return false;
+  }
+  DecodeResult decoded =
+      DecodeHeader(std::span<const uint8_t>(bytes.data(), got), &d.header, &d.fields);
+  if (decoded.status != DecodeStatus::kOk) {
+    d.file.Close();
+    if (decoded.status == DecodeStatus::kBadType) {
+      Fail(211, InvalidType(decoded.bad_name, decoded.bad_type, d.file_name));
+    } else {
+      Fail(210, NotDbf(d));
+    }
+    return false;
+  }
+  d.file_record.assign(d.header.record_length + 1u, ' ');
+  d.update_state = kUnchanged;
+  std::copy_n(d.header.raw.begin(), 8, d.header_in_file.begin());
+  d.eof_mark_in_place = false;
+  d.cache.Clear();
+  d.record_number = d.record_count() > 0 ? 1 : 0;
+  d.at_end = d.at_beginning = d.record_count() == 0;
+  return true;
+}
+
+int WriteTable(Descriptor& d, uint64_t offset, const void* data, size_t n) {
+  int rc = d.file.WriteAt(offset, data, n);
+  if (rc != 0) {
+    d.cache.Clear();
+    return rc;
+  }
+  d.cache.Write(offset, data, n);
+  return 0;
+}
+
+int WriteHeader(Descriptor& d) {
+  platform::LocalTime now = platform::Now();
+  SetDateAndCount(&d.header, now.year, now.month, now.day);
+  if (std::equal(d.header_in_file.begin(), d.header_in_file.end(), d.header.raw.begin())) {
+    return 0;
+  }
+  int rc = WriteTable(d, 0, d.header.raw.data(), 8);
+  if (rc == 0) std::copy_n(d.header.raw.begin(), 8, d.header_in_file.begin());
+  return rc;
+}
+
+int CommitWrites(Descriptor& d) {
+  int rc = WriteHeader(d);
+  if (rc != 0) return rc;
+  if (!d.eof_mark_in_place) {
+    rc = WriteTable(d, d.EndOfRecords(), &kEndOfFile, 1);
+    if (rc != 0) return rc;
+    d.eof_mark_in_place = true;
+  }
+  d.update_state = kUnchanged;
+  FlushDescriptor(d);
+  return 0;
+}
+
+bool CloseDbfFile(Descriptor& d) {
+  int rc = 0;
+  if (d.update_state == kRewritten || d.update_state == kAppended) {
+    rc = WriteHeader(d);
+    if (rc == 0 && d.update_state == kAppended) {
+      rc = WriteTable(d, d.EndOfRecords(), &kEndOfFile, 1);
+    }
+  }
+  if (rc == 0) rc = d.file.Close();
+  if (rc != 0) {
+    Fail(rc, "File:  " + d.file_name + " [CloseDbf(" + d.file_name + ")]");
+    return false;
+  }
+  d.update_state = kClosed;
+  d.file_record.clear();
+  d.fields.clear();
+  d.cache.Clear();
+  return true;
+}
+
+bool ReadRecord(Descriptor& d, int32_t n) {
+  if (n < 1 || n > d.record_count()) {
+    Fail(212,
+         "Invalid record number = " + std::to_string(n) + " (" + d.file_name + ")  [GetDbfRecord]");
+    return false;
+  }
+  ActivityTick();
+  d.at_end = d.at_beginning = false;
+  const size_t rl = d.header.record_length;
+  const uint64_t offset = d.RecordOffset(n);
+  if (!d.cache.Get(offset, d.file_record.data(), rl)) {
+    size_t got = 0;
+    uint64_t start = 0;
+    int rc = FillFor(d, n, &got, &start);
+    if (rc == 0 && !d.cache.Get(offset, d.file_record.data(), rl)) rc = 213;
+    if (rc != 0) {
+      d.cache.Clear();
+      d.at_end = true;
+      Fail(rc, "File:  " + d.file_name + "  [GetDbfRecord]");
+      return false;
+    }
+  }
+  d.cache.last_record = n;
+  d.record_number = n;
+  if (S().record_read_hook) S().record_read_hook();
+  return true;
+}
+
+bool WriteRecord(Descriptor& d, int32_t n) {
+  const std::string failure = "File:  " + d.file_name + " [Replace/Append/PutDbfRecord]";
+  if (n < 1) {
+    Fail(212,
+         "Invalid record number = " + std::to_string(n) + " (" + d.file_name + ")  [PutDbfRecord]");
+    return false;
+  }
+  const bool append = n > d.record_count();
+  if (append && d.record_count() >= INT32_MAX - 1) {
+    Fail(212, failure);
+    return false;
+  }
+  if (append) n = d.record_count() + 1;
+  ActivityTick();
+  const size_t rl = d.header.record_length;
+  // An append writes the end-of-file mark with the record; the header counts the record only
+  // after both are in the file.
+  d.file_record[rl] = kEndOfFile;
+  int rc = WriteTable(d, d.RecordOffset(n), d.file_record.data(), append ? rl + 1 : rl);
+  if (rc != 0) {
+    Fail(rc, failure);
+    return false;
+  }
+  if (append) {
+    d.header.record_count = n;
+    d.record_number = n;
+    d.eof_mark_in_place = true;
+    d.update_state = kAppended;
+  } else if (d.update_state != kAppended) {
+    d.update_state = kRewritten;
+  }
+  rc = CommitWrites(d);
+  if (rc != 0) {
+    Fail(rc, failure);
+    return false;
+  }
+  return true;
+}
+
+void CreateDbf(std::string_view name, std::initializer_list<FieldEntry> fields) {
+  std::vector<FieldEntry> copy(fields);
+  CreateDbf(name, std::span<FieldEntry>(copy));
+}
+
+namespace {
+
+bool CheckDefinitions(std::span<FieldEntry> fields, const std::string& file_name) {
+  if (fields.empty() || fields.size() > static_cast<size_t>(kMaxFields)) {
+    Fail(220, "Invalid field count = " + std::to_string(fields.size()) + " [CreateDbf]");
+    return false;
+  }
+  for (const FieldEntry& f : fields) {
+    char type = f.type >= 'a' && f.type <= 'z' ? static_cast<char>(f.type - 'a' + 'A') : f.type;
+    if (!ValidFieldType(type)) {
+      Fail(211, InvalidType(UpperAscii(f.name.substr(0, 10)), f.type, file_name) + " [CreateDbf]");
+      return false;
+    }
+    if (f.length == 0 && (type == 'C' || type == 'N' || type == 'F')) {
+      Fail(220, "Field: " + UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
+      return false;
+    }
+  }
+  return true;
+}
+
+void CreateMemoFile(const std::string& table_name) {
+  std::string memo = ReplaceExtension(table_name, "DBT");
+  std::string shown = DisplayName(memo);
+  platform::File file;
+  int rc = file.Create(memo);
+  if (rc != 0) {
+    Fail(rc, "Cannot create memo file " + shown + " [CreateDbf]");
+    return;
+  }
+  std::vector<uint8_t> block(513, 0);
+  PutU32(block.data(), 1);
+  block[512] = kEndOfFile;
+  rc = file.WriteAt(0, block.data(), block.size());
+  int close_rc = file.Close();
+  if (rc == 0) rc = close_rc;
+  if (rc != 0) Fail(rc, shown + " [CreateDbf]");
+}
+
+}  // namespace
+
+void CreateDbf(std::string_view name, std::span<FieldEntry> fields) {
+  errors::ClearError();
+  std::string path = WithDefaultExtension(std::string(name), "DBF");
+  std::string shown = DisplayName(path);
+  if (!CheckDefinitions(fields, shown)) return;
+  std::vector<FieldEntry> defs(fields.begin(), fields.end());
+  Descriptor d;
+  std::vector<uint8_t> bytes = EncodeNewHeader(defs, &d.header);
+  std::copy(defs.begin(), defs.end(), fields.begin());
+  d.file_name = shown;
+  d.real_path = platform::ResolvePath(path);
+  int rc = d.file.Create(d.real_path);
+  if (rc == 0) rc = d.file.WriteAt(0, bytes.data(), bytes.size());
+  if (rc != 0) {
+    d.file.Close();
+    Fail(rc, "Error writing " + shown + ". [CreateDbf]");
+    return;
+  }
+  d.fields = defs;
+  d.update_state = kAppended;
+  d.file_record.assign(d.header.record_length + 1u, ' ');
+  if (!CloseDbfFile(d)) return;
+  if (d.header.has_memo) CreateMemoFile(path);
+}
+
+}  // namespace table

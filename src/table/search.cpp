@@ -1,0 +1,242 @@
+// Block search: finds the next record whose stored bytes contain a text, without regard to
+// letter case, reading the table file in large blocks of whole records.
+//
+// The scan looks for one byte of the longest word of the text (the rarest one in catalogue
+// text, in both of its letter cases) with memchr, and compares the word and then the whole
+// text around each occurrence; a hit must lie within one record.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "errors/errors.h"
+#include "table/names.h"
+#include "table/workarea.h"
+
+namespace table {
+
+namespace {
+
+constexpr size_t kSearchBlock = 65520;
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+std::array<uint8_t, 256> MakeFold() {
+  std::array<uint8_t, 256> fold{};
+  for (int c = 0; c < 256; ++c) fold[c] = static_cast<uint8_t>(c);
+  for (int c = 'a'; c <= 'z'; ++c) fold[c] = static_cast<uint8_t>(c - 'a' + 'A');
+  constexpr uint8_t kPairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                                   {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  for (const auto& pair : kPairs) fold[pair[0]] = pair[1];
+  return fold;
+}
+
+const std::array<uint8_t, 256> kFold = MakeFold();
+
+// How often a (folded) byte occurs in catalogue records; lower is rarer.
+int Frequency(uint8_t c) {
+  static constexpr char kLettersByFrequency[] = "ZQJXKVBPGYFWMUCLDRHSNIOATE";
+  if (c == ' ') return 1000;
+  if (c >= '0' && c <= '9') return 40;
+  const char* at = std::strchr(kLettersByFrequency, c);
+  if (c != 0 && at) return static_cast<int>(at - kLettersByFrequency);
+  return c < 0x80 ? 20 : 5;
+}
+
+// Finds the occurrences of a folded key in one block, in increasing order.
+class KeyFinder {
+ public:
+  KeyFinder(const std::string& key, const uint8_t* block, size_t length)
+      : key_(key), block_(block), length_(length) {
+    for (size_t i = 1; i < key.size(); ++i) {
+      if (Frequency(key[i]) < Frequency(key[rare_])) rare_ = i;
+    }
+    const uint8_t target = static_cast<uint8_t>(key[rare_]);
+    int n = 0;
+    for (int c = 0; c < 256 && n < 2; ++c) {
+      if (kFold[c] == target) variants_[n++] = static_cast<uint8_t>(c);
+    }
+    variant_count_ = n;
+    cursor_ = rare_;
+  }
+
+  // The start of the next occurrence in the block, kNone when there is none.
+  size_t Next() {
+    while (true) {
+      size_t q = NextCandidate();
+      if (q == kNone) return kNone;
+      cursor_ = q + 1;
+      size_t p = q - rare_;
+      if (p + key_.size() > length_) return kNone;
+      if (Matches(p)) return p;
+    }
+  }
+
+ private:
+  size_t Find(uint8_t byte) const {
+    if (cursor_ >= length_) return kNone;
+    const void* at = std::memchr(block_ + cursor_, byte, length_ - cursor_);
+    return at ? static_cast<size_t>(static_cast<const uint8_t*>(at) - block_) : kNone;
+  }
+
+  // The nearest position at or after the cursor that holds a variant of the rare byte. Each
+  // variant's next position is kept until the cursor passes it.
+  size_t NextCandidate() {
+    size_t best = kNone;
+    for (int i = 0; i < variant_count_; ++i) {
+      if (next_[i] == kUnknown || (next_[i] != kNone && next_[i] < cursor_)) {
+        next_[i] = Find(variants_[i]);
+      }
+      best = std::min(best, next_[i]);
+    }
+    return best;
+  }
+
+  bool Matches(size_t p) const {
+    for (size_t i = 0; i < key_.size(); ++i) {
+      if (kFold[block_[p + i]] != static_cast<uint8_t>(key_[i])) return false;
+    }
+    return true;
+  }
+
+  static constexpr size_t kUnknown = kNone - 1;
+  const std::string& key_;
+  const uint8_t* block_;
+  size_t length_;
+  size_t rare_ = 0;
+  uint8_t variants_[2] = {};
+  int variant_count_ = 0;
+  size_t next_[2] = {kUnknown, kUnknown};
+  size_t cursor_ = 0;
+};
+
+std::string Fold(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(kFold[static_cast<uint8_t>(c)]);
+  return out;
+}
+
+// The longest blank-separated word (the first of equally long ones) and its position.
+void ScanKey(const std::string& text, std::string* key, size_t* position) {
+  *key = text;
+  *position = 0;
+  size_t best = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    if (end - i > best) {
+      best = end - i;
+      *key = text.substr(i, end - i);
+      *position = i;
+    }
+    i = end;
+  }
+}
+
+// True when Esc is waiting; any other waiting keys are thrown away.
+bool EscapePressed() {
+  if (!S().escape_enabled || !errors::KeyReady()) return false;
+  if (errors::WaitKey() == 27) return true;
+  while (errors::KeyReady()) errors::WaitKey();
+  return false;
+}
+
+// The number of the field whose bytes hold the record offset; the last field after them.
+int FieldAt(const Descriptor& d, size_t offset) {
+  for (size_t i = 0; i < d.fields.size(); ++i) {
+    if (offset < static_cast<size_t>(d.fields[i].offset) + d.fields[i].length) {
+      return static_cast<int>(i + 1);
+    }
+  }
+  return static_cast<int>(d.fields.size());
+}
+
+// Makes the starting record current again; a search started at end of file ends there, so
+// that no record the filter hides is left current.
+void ReturnToStart(Descriptor& d, int32_t start) {
+  if (start >= 1 && start <= d.record_count()) {
+    GO(start);
+    return;
+  }
+  if (d.record_number != start) MoveToEnd(d);
+}
+
+}  // namespace
+
+void SetSearchProc(SearchProc proc) {
+  S().search_proc = proc;
+}
+void SetSearchAccept(bool accept) {
+  S().search_accept = accept;
+}
+bool SearchAccept() {
+  return S().search_accept;
+}
+
+void Search(std::string_view text, uint8_t& field, bool from_top) {
+  errors::ClearError();
+  const int wanted_in = field;
+  field = 0;
+  Descriptor* d = Require("Search");
+  if (!d) return;
+  const std::string wanted_text = Fold(RTrimBlanks(UpperAscii(text)));
+  if (wanted_text.find_first_not_of(' ') == std::string::npos) return;
+  const int wanted = wanted_in > static_cast<int>(d->fields.size()) ? 0 : wanted_in;
+  S().search_accept = false;
+  const size_t rl = d->header.record_length;
+  const size_t block = S().search_proc ? kSearchBlock / 2 : kSearchBlock;
+  const int32_t per_block = static_cast<int32_t>(std::max<size_t>(1, block / rl));
+  const int32_t first = from_top ? 1 : d->record_number + 1;
+  const int32_t count = d->record_count();
+  if (first > count) return;
+  const int32_t start = d->record_number;
+  std::string key;
+  size_t key_position = 0;
+  ScanKey(wanted_text, &key, &key_position);
+  std::vector<uint8_t> bytes(static_cast<size_t>(per_block) * rl);
+  for (int32_t rec = first; rec <= count; rec += per_block) {
+    if (EscapePressed()) {
+      if (S().last_key_proc) S().last_key_proc(27);
+      ReturnToStart(*d, start);
+      return;
+    }
+    const size_t want = static_cast<size_t>(std::min(per_block, count - rec + 1)) * rl;
+    size_t got = 0;
+    int rc = d->file.ReadAt(d->RecordOffset(rec), bytes.data(), want, &got);
+    if (rc == 0 && got < want) rc = 213;
+    if (rc != 0) {
+      ReturnToStart(*d, start);
+      Fail(rc, "File:  " + d->file_name + "  [Search]");
+      return;
+    }
+    ActivityTick();
+    KeyFinder finder(key, bytes.data(), got);
+    for (size_t p = finder.Next(); p != kNone; p = finder.Next()) {
+      if (p < key_position) continue;
+      const size_t s = p - key_position;
+      if (s / rl != (s + wanted_text.size() - 1) / rl || s + wanted_text.size() > got) continue;
+      if (key.size() != wanted_text.size() &&
+          Fold(std::string_view(reinterpret_cast<const char*>(bytes.data() + s),
+                                wanted_text.size())) != wanted_text) {
+        continue;
+      }
+      ActivityTick();
+      GO(rec + static_cast<int32_t>(s / rl));
+      if (errors::ErrorCode() != 0) return;
+      if (!RecordVisible()) continue;
+      const int hit_field = FieldAt(*d, p % rl);
+      if (wanted != 0 && hit_field != wanted) continue;
+      if (S().search_proc) {
+        S().search_proc();
+        if (!S().search_accept) continue;
+      }
+      field = static_cast<uint8_t>(hit_field);
+      return;
+    }
+  }
+  ReturnToStart(*d, start);
+}
+
+}  // namespace table

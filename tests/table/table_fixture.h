@@ -1,0 +1,132 @@
+// A fresh directory, fresh error and table state and a fixed date for every table test, and
+// small helpers to build and inspect table files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "errors/errors.h"
+#include "errors/record_types.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
+#include "platform/ticker.h"
+#include "table/table.h"
+
+namespace table_test {
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bytes of a file looked up as DOS does, without regard to case.
+inline std::string FileBytes(const std::string& name) {
+  return ReadBytes(platform::ResolvePath(name));
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline uint32_t U32At(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return v;
+}
+
+// The record of the small people table used by most tests: NAME C 10, AGE N 3, PAY N 7.2,
+// BORN D, OK L.
+#pragma pack(push, 1)
+struct Person {
+  bool deleted;
+  errors::PString<10> name;
+  int32_t age;
+  errors::Real48 pay;
+  errors::PString<10> born;
+  bool ok;
+};
+#pragma pack(pop)
+static_assert(sizeof(Person) == 1 + 11 + 4 + 6 + 11 + 1);
+
+inline std::vector<table::FieldEntry> PersonFields() {
+  return {{"name", 'c', 10, 0},
+          {"AGE", 'N', 3, 0},
+          {"PAY", 'N', 7, 2},
+          {"BORN", 'D', 8, 0},
+          {"OK", 'L', 1, 0}};
+}
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/folianta_table_XXXXXX";
+    dir_ = mkdtemp(pattern);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    platform::OpenTerminal(platform::Backend::kHeadless);
+    platform::headless::Reset();
+    platform::SetClockSource([] {
+      platform::LocalTime t;
+      t.year = 1994;
+      t.month = 12;
+      t.day = 19;
+      return t;
+    });
+    errors::Reset();
+    errors::Start();
+    errors::SetReportAtOnce(false);
+    errors::CountrySettings().date_format = 0;
+    errors::CountrySettings().century = true;
+    table::Reset();
+    table::ClearHookTables();
+    table::Start();
+  }
+
+  void TearDown() override {
+    platform::FailNthIo(platform::IoKind::kRead, 0, 0);
+    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+    table::Reset();
+    platform::SetClockSource({});
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Creates PEOPLE.DBF and opens it in the current area with person_ as record buffer.
+  void OpenPeople() {
+    std::vector<table::FieldEntry> fields = PersonFields();
+    table::CreateDbf("people", fields);
+    ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+    table::USE("people", person_);
+    ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  }
+
+  void AddPerson(const std::string& name, int age = 30, double pay = 12.5,
+                 const std::string& born = "12/25/1994", bool ok = true) {
+    table::ClearRecord();
+    person_.name = name;
+    person_.age = age;
+    person_.pay = pay;
+    person_.born = born;
+    person_.ok = ok;
+    table::Append();
+    ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+  std::filesystem::path old_dir_;
+  Person person_{};
+};
+
+}  // namespace table_test
