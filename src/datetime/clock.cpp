@@ -251,13 +251,12 @@ void SetClockColor(int foreground, int background) {
 void StartClock() {
   if (clock.running) return;
   clock.busy = false;
-  clock.enabled = true;
   uint8_t handle = errors::AddISRVector(TickHandler);
-  if (handle == 0) {
-    clock.enabled = false;
-    return;
-  }
+  if (handle == 0) return;
+  // The handle is stored before the handler may use it: a tick that comes between draws
+  // nothing and is passed on to the handler seen last.
   clock.handle = handle;
+  clock.enabled = true;
   clock.running = true;
 }
 
