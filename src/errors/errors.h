@@ -12,8 +12,8 @@
 // error raised by an exit procedure after a normal run shows the band without throwing, so the
 // remaining exit procedures still run, and becomes the exit status.
 //
-// The ticker thread starts with the first AddISRVector, not at Start(), so a run without tick
-// handlers has no thread; the exit procedure of this service stops it.
+// Start() starts the ticker thread, which calls the installed tick handler (and so flushes the
+// screen on every tick, also during long work); the exit procedure of this service stops it.
 #pragma once
 
 #include <cstdint>

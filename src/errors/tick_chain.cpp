@@ -24,6 +24,7 @@ void StartTickChain() {
     S().ticks[1] = TickEntry{StartupTick, 1};
   }
   S().installed.store(StartupTick);
+  platform::StartTicker(Dispatch);
   AddExitProc(StopTickChain);
 }
 
@@ -66,7 +67,6 @@ uint8_t AddISRVector(TickHandler handler) {
     SetError(212, "Vector table full [AddISRVector]");
     return 0;
   }
-  platform::StartTicker(Dispatch);
   return handle;
 }
 

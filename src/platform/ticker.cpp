@@ -1,7 +1,8 @@
 // The timer tick thread and the clock source.
 //
 // Tick n falls at start + n / kTicksPerSecond on the steady clock, so rounding never adds up to a
-// drift; ticks missed while a handler ran long are skipped, never fired in a burst.
+// drift; ticks missed while a handler ran long are skipped, never fired in a burst. After each
+// handler call the real terminal is flushed (it sends only changed cells, if any).
 #include "platform/ticker.h"
 
 #include <sys/time.h>
@@ -12,6 +13,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "platform/terminal.h"
 
 namespace platform {
 namespace {
@@ -35,6 +38,12 @@ Clock::time_point TickTime(Clock::time_point start, int64_t n) {
   return start + std::chrono::duration_cast<Clock::duration>(offset);
 }
 
+// Cells written by the handler or by long work in the main thread reach the user's screen on the
+// next tick. The headless backend only counts flushes; its tests count those of the main thread.
+void FlushRealTerminal() {
+  if (TerminalBackend() == Backend::kReal) Flush();
+}
+
 void TickLoop(uint64_t generation) {
   const Clock::time_point start = Clock::now();
   int64_t n = 1;
@@ -44,6 +53,7 @@ void TickLoop(uint64_t generation) {
     if (ticker.wake.wait_until(lock, TickTime(start, n), stopped)) return;
     lock.unlock();
     if (auto handler = ticker.handler.load()) handler();
+    FlushRealTerminal();
     lock.lock();
     std::chrono::duration<double> elapsed = Clock::now() - start;
     n = std::max(n + 1, static_cast<int64_t>(elapsed.count() * kTicksPerSecond) + 1);

@@ -11,7 +11,8 @@ constexpr double kTicksPerSecond = 18.20648193;
 
 // Starts the tick thread; it calls handler on every tick until StopTicker. Ticks fall on a fixed
 // grid of the steady clock (no drift); ticks missed while a handler ran long are skipped. When
-// the thread runs already, only the handler is replaced.
+// the thread runs already, only the handler is replaced. After each call the real terminal is
+// flushed, so whatever changed on the screen shows within a tick.
 void StartTicker(void (*handler)());
 // Stops the thread and waits until no handler runs: none runs after it returns. Idempotent.
 // Called from within the handler it does not wait for itself.
