@@ -143,8 +143,9 @@ std::string_view ErrorText(int code) {
 }
 
 int ExitStatus(int code) {
-  if (code <= 0) return 0;
-  return code > 255 ? 255 : code;
+  if (code == 0) return 0;
+  // A negative code is still an error: it must not look like success to the shell.
+  return code < 0 || code > 255 ? 255 : code;
 }
 
 }  // namespace errors

@@ -52,8 +52,8 @@ int HaltCode();
 
 // The text of an error code ("Undefined error" for a code without one).
 std::string_view ErrorText(int code);
-// The process exit status for an error code: 1-255 as they are, larger codes 255, 0 and
-// negative codes 0.
+// The process exit status for an error code: 1-255 as they are, 0 for 0, every other code 255
+// (Unix keeps 8 bits; a negative code must not read as success).
 int ExitStatus(int code);
 
 // Exit procedures run newest first, each at most once, on every way out. Adding a procedure that

@@ -30,7 +30,7 @@ std::string BandText(int rows) {
 void AwaitKey() {
   namespace console = platform::console;
   console::WriteLn("Press any key to continue.");
-  console::Write(Replicate('-', 80));
+  console::Write(Replicate('-', platform::kScreenCols));
   platform::DiscardKeys();
   WaitKey();
   platform::DiscardKeys();
@@ -41,7 +41,7 @@ void DrawBand(int code, const std::string& message, bool wait_for_key) {
   namespace console = platform::console;
   console::Write("\a\r\n");
   int lines = 1 + CountChar('\n', message) + (wait_for_key ? 1 : 0);
-  console::Window(1, 1, 80, lines + 5);
+  console::Window(1, 1, platform::kScreenCols, lines + 5);
   console::SetTextAttr(kBandAttr);
   console::ClrScr();
   console::WriteLn();
@@ -51,9 +51,9 @@ void DrawBand(int code, const std::string& message, bool wait_for_key) {
   if (wait_for_key) {
     AwaitKey();
   } else {
-    console::Write(Replicate('-', 80));
+    console::Write(Replicate('-', platform::kScreenCols));
   }
-  console::Window(1, 1, 80, platform::kScreenRows);
+  console::Window(1, 1, platform::kScreenCols, platform::kScreenRows);
   console::GotoXY(1, lines + 6);
   platform::WriteAfterClose(BandText(lines + 4));
 }

@@ -174,7 +174,7 @@ TEST(ErrorTexts, CodesWithoutTextsAndRanges) {
 TEST(ErrorTexts, ExitStatusKeepsEightBits) {
   struct Case {
     int code, status;
-  } cases[] = {{1, 1}, {215, 215}, {255, 255}, {256, 255}, {1300, 255}, {0, 0}, {-5, 0}};
+  } cases[] = {{1, 1}, {215, 215}, {255, 255}, {256, 255}, {1300, 255}, {0, 0}, {-5, 255}};
   for (const Case& c : cases) EXPECT_EQ(ExitStatus(c.code), c.status) << c.code;
 }
 
