@@ -36,8 +36,8 @@ void PopMenu();
 int MenuStackDepth();
 
 // Results of the last call (and, inside the procedures, the highlighted item).
-int ChosenItem();          // 1-based; 0 after Esc
-uint8_t ChosenLetter();    // hot letter; space after Esc
+int ChosenItem();                 // 1-based; 0 after Esc
+uint8_t ChosenLetter();           // hot letter; space after Esc
 const std::string& ChosenText();  // upper-cased item text; empty after Esc
 // The menu code of the key handled last: 13 Enter, 27 Esc, 24/5/18/3/1/26 for Down, Up, PgUp,
 // PgDn, Home, End in a bar, 4/19 for Right/Left in a column; a hot key's scan code while its
@@ -49,8 +49,5 @@ uint8_t MenuHighlight();
 // Whether Esc may leave a menu (on at start; saved and restored by PushMenu/PopMenu).
 bool MenuEscape();
 void SetMenuEscape(bool on);
-
-// Back to the start state and an empty menu stack, for tests.
-void ResetMenus();
 
 }  // namespace screen

@@ -60,7 +60,8 @@ constexpr uint8_t kBoxExplode = 0x40;
 // renderer about them and remembers the cursor shape found at start.
 void Start();
 // Puts every setting, the colour stack, the hot-key table, the cursor state, the coordinate
-// convention and the message row back to their start values, for tests.
+// convention, the message row, the menu state and stack and the window stack back to their start
+// values, for tests.
 void Reset();
 
 // ---- Display ----
@@ -113,6 +114,9 @@ void SetExplodeDelay(int ms);
 int ExplodeDelay();
 
 // ---- Colours ----
+// The attribute the console composes from a text colour and a background: fg & 0x0F, plus the
+// blink bit when fg is above 15, plus 16 * (bg & 7).
+uint8_t ComposeAttr(int fg, int bg);
 // Composes and sets the get colour, then the say colour; the console's text attribute becomes the
 // say colour. A foreground above 15 adds the blink bit. Returns the new say colour.
 uint8_t SetColors(int say_fg, int say_bg, int get_fg, int get_bg);

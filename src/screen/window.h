@@ -19,7 +19,4 @@ int WindowStackDepth();
 // Bytes held for the top window's cells (two per cell), 0 when the stack is empty.
 int TopWindowSavedSize();
 
-// Frees every saved window, for tests.
-void ResetWindows();
-
 }  // namespace screen
