@@ -6,6 +6,8 @@
 // end mark brought up to date in place. Esc (while enabled) asks "Abort Pack? [y/n] "; Y
 // discards the new file and leaves the table as it was.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <string_view>
 
 #include "errors/errors.h"
@@ -30,6 +32,13 @@ class FlushOff {
  private:
   bool saved_;
 };
+
+// Renames from over to in one step; platform::RenameFile keeps DOS's refusal of an existing
+// target, which would leave a moment without a table.
+int ReplaceTable(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return platform::DosCodeFromErrno(errno);
+}
 
 // The packed table under construction; erased again unless it replaced the table.
 class PackedFile {
@@ -84,7 +93,7 @@ class PackedFile {
     SetDateAndCount(&header, now.year, now.month, now.day);
     int rc = file.WriteAt(0, header.raw.data(), 8);
     if (rc == 0) rc = file.LockExclusive();
-    if (rc == 0) rc = platform::RenameFile(path_, d.real_path);
+    if (rc == 0) rc = ReplaceTable(path_, d.real_path);
     if (rc != 0) return Failed(d, rc);
     path_.clear();
     std::swap(d.file, file);

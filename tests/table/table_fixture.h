@@ -96,6 +96,7 @@ class TableTest : public ::testing::Test {
     platform::FailNthIo(platform::IoKind::kRead, 0, 0);
     platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
     table::Reset();
+    errors::Reset();  // stops the tick thread the error service started
     platform::SetClockSource({});
     std::filesystem::current_path(old_dir_);
     std::filesystem::remove_all(dir_);
