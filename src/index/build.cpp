@@ -1,0 +1,275 @@
+// Building an index file by sorting: the keys of every record are generated into the sort
+// array, sorted, and written as a balanced tree whose node 1 is the median key.
+//
+// The file is built under a temporary name beside the target and renamed into place only when
+// complete, so a failed build leaves any existing file as it was.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "errors/errors.h"
+#include "errors/text.h"
+#include "index/engine.h"
+#include "index/sort_pages.h"
+#include "platform/console.h"
+
+namespace indexes {
+namespace {
+
+// The file being built.
+struct Build {
+  platform::File file;
+  std::string name;  // for messages
+  int key_len = 0;
+  int node_size = 0;
+  Header header;
+};
+
+void WriteRecord(Build& b, int64_t n, const uint8_t* record, std::string_view suffix) {
+  int code = b.file.WriteAt(static_cast<uint64_t>(n) * b.node_size, record, b.node_size);
+  if (code != 0) Fail(code, "Error writing index file: " + b.name + std::string(suffix));
+}
+
+void WriteBuildHeader(Build& b) {
+  std::vector<uint8_t> record(b.node_size, 0);
+  EncodeHeader(b.header, record.data());
+  WriteRecord(b, 0, record.data(), "");
+}
+
+void WriteBuildNode(Build& b, const Node& node) {
+  uint8_t record[kNodeFixedBytes + kKeyCapacity];
+  EncodeNode(node, b.key_len, record);
+  WriteRecord(b, node.self, record, ". [Index_On]");
+}
+
+bool ShowProgress() { return S().progress_text; }
+
+void Progress(std::string_view text) { platform::console::Write(text); }
+
+// The key of the current record as the index stores it, checked against the key length.
+std::string GeneratedKey(KeyMaker key_maker, const IndexOptions& options, const Build& b) {
+  Descriptor d;
+  d.soundex = options.soundex;
+  d.descending = options.descending;
+  std::string key = TransformKey(d, key_maker());
+  if (static_cast<int>(key.size()) != b.key_len) {
+    Fail(216, KeyLengthMessage(b.key_len, key, b.name, " [Index_On]"));
+  }
+  return key;
+}
+
+// The nodes of the tree, either gathered into one image of the whole file and written at the
+// end, or written one by one when the image would not fit the build's memory.
+class NodeSink {
+ public:
+  NodeSink(Build& b, int64_t count) : b_(b) {
+    size_t bytes = static_cast<size_t>(count + 1) * b.node_size;
+    if (bytes <= S().sort_memory) image_.resize(bytes);
+  }
+  void Put(const Node& node) {
+    if (image_.empty()) return WriteBuildNode(b_, node);
+    EncodeNode(node, b_.key_len, image_.data() + static_cast<size_t>(node.self) * b_.node_size);
+  }
+  void Finish() {
+    constexpr size_t kChunk = size_t{1} << 20;
+    size_t start = b_.node_size;  // record 0 is the header, written on its own
+    for (size_t at = start; at < image_.size(); at += kChunk) {
+      size_t n = std::min(kChunk, image_.size() - at);
+      int code = b_.file.WriteAt(at, image_.data() + at, n);
+      if (code != 0) Fail(code, "Error writing index file: " + b_.name + ". [Index_On]");
+    }
+  }
+
+ private:
+  Build& b_;
+  std::vector<uint8_t> image_;
+};
+
+// The sorted items by position: through the order of a resident sort, else in place.
+class Sorted {
+ public:
+  Sorted(SortPages& pages, std::vector<uint32_t> order) : pages_(pages), order_(std::move(order)) {}
+  const uint8_t* At(int64_t pos, int64_t keep = -1) {
+    if (pos < 0) Fail(254, "Sequence Number less than 0 [MakeIndex/IndexOn]");
+    if (pos >= pages_.size()) Fail(254, "Sequence Number greater than Max [MakeIndex/IndexOn]");
+    if (!order_.empty()) return pages_.Resident(order_[pos]);
+    return pages_.Item(pos, keep);
+  }
+
+ private:
+  SortPages& pages_;
+  std::vector<uint32_t> order_;
+};
+
+// For every position, the first position of the run of equal keys it belongs to.
+std::vector<int32_t> RunStarts(Sorted& sorted, int64_t n, int key_len) {
+  std::vector<int32_t> start(static_cast<size_t>(n));
+  for (int64_t pos = 0; pos < n; ++pos) {
+    bool same = false;
+    if (pos > 0) {
+      const uint8_t* item = sorted.At(pos);
+      const uint8_t* before = sorted.At(pos - 1, pos);
+      same = std::memcmp(SortItemText(before), SortItemText(item), key_len) == 0;
+    }
+    start[pos] = same ? start[pos - 1] : static_cast<int32_t>(pos);
+  }
+  return start;
+}
+
+// Writes the balanced tree over positions 0..n-1: each subtree's root is the median of its
+// range moved back to the first of a run of equal keys, its children numbered when it is
+// written (left first), the left subtree written before the right one.
+void WriteTree(Build& b, Sorted& sorted, int64_t n) {
+  std::vector<int32_t> run_start = RunStarts(sorted, n, b.key_len);
+  NodeSink sink(b, n);
+  struct Range {
+    int64_t lo, hi;
+    int32_t node, parent;
+  };
+  std::vector<Range> pending{{0, n - 1, 1, 0}};
+  int32_t counter = 1;
+  while (!pending.empty()) {
+    Range r = pending.back();
+    pending.pop_back();
+    if (r.lo > r.hi) continue;
+    int64_t m = std::max<int64_t>(r.lo, run_start[(r.lo + r.hi) / 2]);
+    const uint8_t* item = sorted.At(m);
+    Node node;
+    node.recno = SortItemRecNo(item);
+    node.SetKey(std::string_view(reinterpret_cast<const char*>(SortItemText(item)), b.key_len));
+    node.left = m - 1 < r.lo ? 0 : ++counter;
+    node.right = m + 1 > r.hi ? 0 : ++counter;
+    node.self = r.node;
+    node.parent = r.parent;
+    sink.Put(node);
+    ActivityTick();
+    if (ShowProgress()) Progress("\rCreating Index File..." + errors::IntToStr(node.self, 5));
+    if (m == 0) b.header.first_rec = node.recno;
+    if (m == n - 1) b.header.last_rec = node.recno;
+    pending.push_back({m + 1, r.hi, node.right, node.self});
+    pending.push_back({r.lo, m - 1, node.left, node.self});
+  }
+  sink.Finish();
+  if (ShowProgress()) Progress("\r\n");
+}
+
+// Generates, sorts and writes the keys of all records (the table has two or more).
+void MakeIndex(Build& b, KeyMaker key_maker, const IndexOptions& options) {
+  ScopedFlag building(S().building, true);
+  size_t item_size = SortItemSize(b.key_len);
+  SortPlan plan = PlanSort(S().sort_memory, item_size);
+  SortPages pages(plan);
+  std::vector<uint8_t> item(item_size);
+  int32_t count = RecCount();
+  for (int32_t r = 1; r <= count; ++r) {
+    GoPhysical(r);
+    std::string key = GeneratedKey(key_maker, options, b);
+    EncodeSortItem(r, key, item.data());
+    pages.Append(item.data());
+    if (ShowProgress()) Progress("\rGenerating keys..." + Num(r));
+  }
+  pages.FinishGeneration();
+  if (ShowProgress()) Progress("\r\nSorting keys...   \r\n");
+  Sorted sorted(pages, SortItems(pages, b.key_len));
+  WriteTree(b, sorted, count);
+}
+
+void WriteSingleNode(Build& b, int32_t recno, std::string_view key) {
+  Node node;
+  node.recno = recno;
+  node.self = 1;
+  node.SetKey(key);
+  node.key_len = static_cast<uint8_t>(b.key_len);
+  WriteBuildNode(b, node);
+  b.header.first_rec = b.header.last_rec = recno;
+}
+
+void WriteNodes(Build& b, KeyMaker key_maker, const IndexOptions& options) {
+  int32_t count = RecCount();
+  if (count == 0) return WriteSingleNode(b, 0, std::string(b.key_len, '\0'));
+  int32_t remembered = RecNo();
+  try {
+    if (count == 1) {
+      GoPhysical(1);
+      WriteSingleNode(b, 1, GeneratedKey(key_maker, options, b));
+    } else {
+      try {
+        MakeIndex(b, key_maker, options);
+      } catch (const std::bad_alloc&) {
+        Fail(217, "Insufficient memory to sort keys: " + b.name);
+      }
+    }
+  } catch (const Abandon&) {
+    int code = errors::ErrorCode();
+    try {
+      GoPhysical(remembered);
+    } catch (const Abandon&) {
+    }
+    if (count == 1 || code == 216) throw;
+    Fail(254, "Failure during key sort for " + b.name + ". [Index_On/MakeIndex]");
+  }
+  GoPhysical(remembered);
+}
+
+// Removes the temporary file unless the build got as far as renaming it.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) platform::EraseFile(path_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& path() const { return path_; }
+  void Keep() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+void BuildFile(KeyMaker key_maker, const std::string& path, const IndexOptions& options) {
+  Build b;
+  b.name = platform::DisplayPath(path);
+  std::string target = platform::ResolvePath(path);
+  if (options.soundex) {
+    b.key_len = 4;
+  } else {
+    std::string key = key_maker();
+    b.key_len = static_cast<int>(key.size());
+    if (b.key_len < 1 || b.key_len > kKeyCapacity) {
+      int allowed = b.key_len < 1 ? 1 : kKeyCapacity;
+      Descriptor d;
+      d.descending = options.descending;
+      Fail(216, KeyLengthMessage(allowed, TransformKey(d, key), b.name, " [Index_On]"));
+    }
+  }
+  b.node_size = b.key_len + kNodeFixedBytes;
+  b.header.key_len = static_cast<uint8_t>(b.key_len);
+  b.header.record_count = RecCount();
+
+  TemporaryFile temporary(target + ".new");
+  int code = b.file.Create(temporary.path());
+  if (code != 0) Fail(code, "Error creating index file: " + b.name);
+  WriteBuildHeader(b);
+  WriteNodes(b, key_maker, options);
+  WriteBuildHeader(b);
+  code = b.file.Close();
+  if (code != 0) Fail(code, "Error writing index file: " + b.name);
+  if (platform::FileExists(target)) platform::EraseFile(target);
+  code = platform::RenameFile(temporary.path(), target);
+  if (code != 0) Fail(code, "Error creating index file: " + b.name);
+  temporary.Keep();
+}
+
+}  // namespace
+
+void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions options) {
+  try {
+    BuildFile(key_maker, path, options);
+  } catch (const std::bad_alloc&) {
+    Fail(217, "Insufficient memory to create index " + platform::DisplayPath(path) +
+                  ". [Index_On/MakeIndex]");
+  }
+}
+
+}  // namespace indexes

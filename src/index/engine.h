@@ -1,0 +1,260 @@
+// The index engine's state and the internal operations its files share (not a public header).
+//
+// Per work area (rows 0..34; the table engine uses 1..33) the engine keeps the indexes by the
+// order they were opened with; the active slots are derived from them: slot 1 is the index of
+// the current order, slot <current order> is the index opened as order 1, every other slot is
+// its own order. The node cache of an area holds nodes 1..256 of whichever index is in active
+// slot 1 and is emptied whenever that index changes (it remembers its owner's id).
+//
+// A failure is recorded with errors::SetError and then thrown as Abandon, which only the public
+// entry points catch (the recovery points): the operation is abandoned, the code stays readable.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "errors/errors.h"
+#include "index/format.h"
+#include "index/index.h"
+#include "platform/files.h"
+
+namespace indexes {
+
+constexpr int kAreaRows = 35;
+constexpr int kCacheNodes = 256;
+constexpr size_t kDefaultSortMemory = size_t{256} << 20;
+
+struct Descriptor {
+  platform::File file;
+  std::string path;        // the path as the file system knows it
+  std::string name;        // full path in upper case, for messages and same-name checks
+  std::string table_name;  // the table file of the work area it was opened for
+  KeyMaker key_maker = nullptr;
+  int key_len = 0;    // K
+  int node_size = 0;  // R = K + 21
+  bool soundex = false;
+  bool descending = false;
+  bool cache_option = true;
+  Header header;   // in memory
+  Header on_disk;  // as the file holds it
+  Node current;    // the node all traversal and maintenance works on
+  std::string stored_key;
+  bool at_start = false;
+  bool at_end = false;
+  int32_t recycled = 0;  // a deleted node's number waiting for the next insertion, 0 = none
+  int64_t records = 0;   // records in the file, a partial last record counted
+  uint64_t id = 0;       // unique per open, for the cache's owner
+  int64_t run = 0;       // consecutive moving steps in one direction (+ forward, - back)
+
+  bool HeaderChanged() const { return !(header == on_disk); }
+};
+
+struct NodeCache {
+  uint64_t owner = 0;
+  std::array<Node, kCacheNodes> nodes{};
+
+  void Clear() {
+    owner = 0;
+    for (Node& node : nodes) node.self = 0;
+  }
+};
+
+struct Area {
+  std::array<std::unique_ptr<Descriptor>, kMaxOrders + 1> opened;  // by order, [0] unused
+  int current_order = 1;
+  std::unique_ptr<NodeCache> cache;
+
+  Descriptor* Active(int slot) const;
+  bool AnyOpen() const;
+};
+
+struct State {
+  std::array<Area, kAreaRows> areas;
+  bool found = false;
+  bool exact_match = false;
+  bool progress_text = false;
+  bool building = false;
+  size_t sort_memory = kDefaultSortMemory;
+  uint64_t next_id = 1;
+  bool started = false;
+};
+
+State& S();
+// Closes every file without writing and puts every part back to its initial value.
+void ResetState();
+
+// One index at work: its work area, active slot and descriptor.
+struct Slot {
+  int area = 0;
+  int slot = 0;
+  Area* a = nullptr;
+  Descriptor* d = nullptr;
+};
+
+// The current work area's row (0 when the table engine reports none).
+int AreaNumber();
+Area& CurrentAreaState();
+// Active slot `slot` of the current work area; d is nullptr when the slot is empty.
+Slot WorkSlot(int slot);
+
+// ---- Failures ----
+
+struct Abandon {};
+[[noreturn]] void Fail(int code, std::string_view message);
+std::string Num(int64_t n);
+// "Invalid Node Number (n) in DBF Area a, Order s NAME".
+[[noreturn]] void FailNode(const Slot& s, int64_t n);
+
+// Runs a public operation: a failure inside abandons it with the error recorded, and running
+// out of memory is reported as 217.
+template <class Fn>
+void Recover(Fn&& fn) {
+  try {
+    fn();
+  } catch (const Abandon&) {
+  } catch (const std::bad_alloc&) {
+    try {
+      Fail(217, "Insufficient memory");
+    } catch (const Abandon&) {
+    }
+  }
+}
+
+// Turns report-at-once off for the lifetime of the guard.
+class ScopedReportOff {
+ public:
+  ScopedReportOff() : old_(errors::ReportAtOnce()) { errors::SetReportAtOnce(false); }
+  ~ScopedReportOff() { errors::SetReportAtOnce(old_); }
+  ScopedReportOff(const ScopedReportOff&) = delete;
+  ScopedReportOff& operator=(const ScopedReportOff&) = delete;
+
+ private:
+  bool old_;
+};
+
+// Sets a flag for the lifetime of the guard and puts the old value back.
+class ScopedFlag {
+ public:
+  ScopedFlag(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+  ~ScopedFlag() { flag_ = old_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+// ---- Table engine services ----
+
+int32_t RecNo();
+int32_t RecCount();
+std::string DbfFileName();
+bool RecordVisible();
+void ActivityTick();
+// Moves the table to record n without touching any index; a failure the table engine records
+// abandons the index operation too.
+void GoPhysical(int32_t n);
+
+// ---- Nodes (node_io.cpp) ----
+
+// Node n of the slot's index, through the area's cache for active slot 1. A link of 0, a
+// number outside the file or a node that does not name itself is reported as 254.
+Node Load(const Slot& s, int32_t n);
+Node& Current(const Slot& s);
+void MakeCurrent(const Slot& s, const Node& node);
+// Writes the node at its own number (cache written through); the current node follows.
+void Store(const Slot& s, const Node& node);
+void WriteHeader(Descriptor& d);
+// Writes the header when it differs from the file's.
+void FlushHeader(Descriptor& d);
+// The current node becomes the after-end position whose Parent names the last node.
+void PositionAfterEnd(const Slot& s, int32_t last_node);
+int32_t NewNodeNumber(Descriptor& d);
+// Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
+void CountStep(const Slot& s, int64_t& steps, int32_t n);
+
+// ---- Keys (keys.cpp) ----
+
+std::string Complement(std::string_view text);
+std::string TransformKey(const Descriptor& d, std::string_view text);
+// The slot's key maker on the current record, transformed as the index stores keys.
+std::string MakeKey(const Descriptor& d);
+std::string KeyLengthMessage(int expected, std::string_view key, std::string_view name,
+                             std::string_view suffix);
+// MakeKey, refused with 216 and the key-length message ending in suffix when not K long.
+std::string CheckedKey(const Descriptor& d, std::string_view suffix);
+
+// ---- Traversal (traverse.cpp) ----
+
+int32_t FirstKey(const Slot& s);
+int32_t LastKey(const Slot& s);
+int32_t NextKey(const Slot& s);
+int32_t PrevKey(const Slot& s);
+// The slot's index, refused with 221 and "Index not open. [op]" when the slot is empty.
+Slot OpenSlot(int slot, std::string_view op);
+
+// ---- Seeking (seek.cpp) ----
+
+struct SeekMode {
+  bool tracking = false;     // a failed search lands on the last node it passed
+  bool positioning = true;   // move the table (slot 1 only)
+  bool transform = true;     // Soundex or complement the text first
+};
+// FIND on a slot; returns whether a key beginning with the text was found.
+bool Seek(const Slot& s, std::string_view text, SeekMode mode);
+void Find(std::string_view text);
+void SoftSeekIn(std::string_view text);
+void SyncControlling();
+// Positions the slot on the node of the current record under the (stored) key; false when
+// no node has both that key and the current record number.
+bool WalkToStoredKey(const Slot& s, std::string_view key);
+
+// ---- Maintenance (maintain.cpp) ----
+
+void InsertKey(const Slot& s, std::string_view key);
+void DeleteKey(const Slot& s);
+
+// ---- Key sets (keysets.cpp) ----
+
+void SaveAllKeys();
+void AppendAllKeys();
+void ReplaceAllKeys();
+
+// ---- Opening and closing (open_close.cpp) ----
+
+struct IndexOptions {
+  bool cache = true;
+  bool soundex = false;
+  bool descending = false;
+};
+// Upper-cases the text and removes the option words it carries.
+IndexOptions TakeOptions(std::string& text);
+// The name with the default extension "IND" when its last component has none.
+std::string WithIndexExtension(std::string_view name);
+// True when any open index of any area (other than the given order of the given area) is
+// the file.
+const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area,
+                                int order);
+void OpenIndex(KeyMaker key_maker, const std::string& path, int order, IndexOptions options);
+// Closes one order of an area; a failed header write abandons the close unless forced.
+void CloseIndex(int area, int order, bool force);
+void CloseAreaIndexes(int area);
+
+// ---- Index sets (sets.cpp): the public operations without their recovery points ----
+
+void SetIndexTo(KeyMaker key_maker, std::string_view text, int order);
+void SetOrderTo(int order);
+uint8_t CurrentOrderOf();
+void Reindex();
+
+// ---- Building (build.cpp) ----
+
+void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions options);
+
+}  // namespace indexes

@@ -1,0 +1,53 @@
+// Keeping every open index of a work area current: the stored keys after each read, a node
+// for each appended record, and a moved node for each replaced record whose key changed.
+#include "index/engine.h"
+
+namespace indexes {
+
+void SaveAllKeys() {
+  for (int slot = 1; slot <= kMaxOrders; ++slot) {
+    Slot s = WorkSlot(slot);
+    if (s.d != nullptr) s.d->stored_key = CheckedKey(*s.d, " [REPLACE/APPEND]");
+  }
+}
+
+void AppendAllKeys() {
+  for (int slot = 1; slot <= kMaxOrders; ++slot) {
+    Slot s = WorkSlot(slot);
+    if (s.d == nullptr) continue;
+    std::string key = CheckedKey(*s.d, "");
+    s.d->header.record_count += 1;
+    InsertKey(s, key);
+    FlushHeader(*s.d);
+  }
+}
+
+void ReplaceAllKeys() {
+  for (int slot = 1; slot <= kMaxOrders; ++slot) {
+    Slot s = WorkSlot(slot);
+    if (s.d == nullptr) continue;
+    Descriptor& d = *s.d;
+    std::string key = CheckedKey(d, " [REPLACE]");
+    if (key == d.stored_key) continue;
+    if (RecCount() == 1) {
+      Node root;
+      root.recno = 1;
+      root.self = 1;
+      root.SetKey(key);
+      Store(s, root);
+      MakeCurrent(s, root);
+      d.stored_key = key;
+      continue;
+    }
+    // Only the node that has both the stored key and this record's number may move: with a
+    // stale index another record's node of an equal key would be lost.
+    if (!WalkToStoredKey(s, d.stored_key)) {
+      Fail(254, "Stored Key " + d.stored_key + " not found. " + d.name + " [REPLACE]");
+    }
+    DeleteKey(s);
+    InsertKey(s, key);
+    FlushHeader(d);
+  }
+}
+
+}  // namespace indexes

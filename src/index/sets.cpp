@@ -1,0 +1,118 @@
+// Index sets and orders: opening into an order, choosing the controlling order, rebuilding and
+// closing a work area's indexes, and what the hook table reports about the slots.
+#include "errors/errors.h"
+#include "errors/text.h"
+#include "index/engine.h"
+
+namespace indexes {
+namespace {
+
+// SET_INDEX_TO once the name has been checked: the opened index's keys are remembered.
+void OpenIntoOrder(KeyMaker key_maker, const std::string& name, int order,
+                   IndexOptions options) {
+  if (order == 1) CurrentAreaState().current_order = 1;
+  OpenIndex(key_maker, name, order, options);
+  SaveAllKeys();
+}
+
+}  // namespace
+
+void SetIndexTo(KeyMaker key_maker, std::string_view text, int order) {
+  if (order < 1 || order > kMaxOrders) {
+    Fail(220, "Index Order parameter out of range [Set_Index_To(<>," + std::string(text) + "," +
+                  Num(order) + ")]");
+  }
+  CloseIndex(AreaNumber(), order, false);
+  std::string name = errors::RTrim(text);
+  if (name.empty()) return;
+  IndexOptions options = TakeOptions(name);
+  std::string call = " [SET_INDEX_TO(<>," + name + "," + Num(order) + ")]";
+  if (key_maker == nullptr) Fail(220, "Attempt to open index with NIL KeyMaker." + call);
+  if (DbfFileName().empty()) {
+    Fail(215, "Attempt to open " + name + " index file with no DBF file open." + call);
+  }
+  OpenIntoOrder(key_maker, name, order, options);
+}
+
+void SetOrderTo(int order) {
+  std::string call = " [SET_ORDER_TO(" + Num(order) + ")]";
+  if (DbfFileName().empty()) Fail(215, "No database open in current work area" + call);
+  Area& a = CurrentAreaState();
+  std::string dbf = "(DBF=" + DbfFileName() + ")";
+  if (a.Active(1) == nullptr) Fail(221, "No primary index active. " + dbf + call);
+  if (order == a.current_order) return;
+  if (order < 1 || order > kMaxOrders) {
+    Fail(220, "Invalid Index Order Specified: SET_ORDER_TO. " + dbf + call);
+  }
+  if (!a.opened[order]) Fail(221, "Index not open.. " + dbf + call);
+
+  bool was_at_end = a.Active(1)->at_end;
+  int old_order = a.current_order;
+  a.current_order = order;
+  if (a.cache) a.cache->Clear();
+  try {
+    Slot s = WorkSlot(1);
+    if (RecCount() > 0 && was_at_end) {
+      GoPhysical(RecCount() + 1);
+      LastKey(s);
+      s.d->at_end = true;
+      PositionAfterEnd(s, s.d->current.self);
+    } else if (RecCount() > 0) {
+      SyncControlling();
+    }
+    SaveAllKeys();
+  } catch (const Abandon&) {
+    a.current_order = old_order;
+    throw;
+  }
+}
+
+uint8_t CurrentOrderOf() {
+  if (DbfFileName().empty()) Fail(215, "No database open in current work area [CurrentOrder]");
+  const Area& a = CurrentAreaState();
+  return a.AnyOpen() ? static_cast<uint8_t>(a.current_order) : 0;
+}
+
+void Reindex() {
+  if (DbfFileName().empty()) Fail(215, "No database open in current work area [REINDEX]");
+  Area& a = CurrentAreaState();
+  if (!a.AnyOpen()) Fail(221, "No open indexes with " + DbfFileName() + " [REINDEX]");
+  int remembered = a.current_order;
+  SetOrderTo(1);
+  for (int order = 1; order <= kMaxOrders; ++order) {
+    const Descriptor* d = a.opened[order].get();
+    if (d == nullptr) continue;
+    IndexOptions options;
+    options.cache = order == 1 && a.cache != nullptr;
+    options.soundex = d->soundex;
+    options.descending = d->descending;
+    KeyMaker key_maker = d->key_maker;
+    std::string path = d->path;
+    CloseIndex(AreaNumber(), order, false);
+    BuildIndex(key_maker, path, options);
+    OpenIntoOrder(key_maker, path, order, options);
+  }
+  SetOrderTo(remembered);
+}
+
+std::string IndexFileName(int slot) {
+  const Descriptor* d = CurrentAreaState().Active(slot);
+  return d != nullptr ? d->name : std::string();
+}
+
+KeyMaker IndexKeyMaker(int slot) {
+  const Descriptor* d = CurrentAreaState().Active(slot);
+  return d != nullptr ? d->key_maker : nullptr;
+}
+
+bool IndexAscending(int slot) {
+  const Descriptor* d = CurrentAreaState().Active(slot);
+  return d == nullptr || !d->descending;
+}
+
+bool IndexSoundex(int slot) {
+  const Descriptor* d = CurrentAreaState().Active(slot);
+  return d != nullptr && d->soundex;
+}
+
+}  // namespace indexes
