@@ -1,1 +1,204 @@
-int main() { return 0; }
+// The program entry: the command-line options, the key-code screen and the catalogue run.
+//
+//   folianta            the catalogue in the current directory (needs an interactive terminal)
+//   folianta --keys     shows the key codes each key press produces; Esc twice leaves
+//   folianta --help     the options and the environment variables
+//   folianta --version  the version line
+//
+// Exit status: 0, the error code of a halt, 1 without an interactive terminal, 2 for a wrong
+// option; a terminating signal ends the program with that signal after the terminal is restored.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/guard.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr std::string_view kVersion = "Folianta II 2.0.0\n";
+
+constexpr std::string_view kUsage =
+    "Usage: folianta [option]\n"
+    "Keeps the book catalogue in the current directory, in an 80 x 25 text screen.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "  --keys     show the key codes each key press produces (Esc twice leaves)\n"
+    "\n"
+    "Environment:\n"
+    "  COUNTRY           national date and number format, for example COUNTRY=049\n"
+    "  FOLIANTA_PRINTER  the printer: a device or file path (appended to), or |command\n"
+    "  NO_COLOR          monochrome display\n";
+
+constexpr int kExitNoTerminal = 1;
+constexpr int kExitUsage = 2;
+
+constexpr uint8_t kTitleAttr = 0x1F;  // bright white on blue
+constexpr uint8_t kTextAttr = 0x07;
+constexpr uint8_t kHintAttr = 0x70;
+constexpr uint8_t kEsc = 27;
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Writes CP437 text on a row from a column, the rest of the row cleared, in one attribute.
+void ShowRow(int row0, int col0, std::string_view text, uint8_t attr) {
+  platform::Cell cells[platform::kScreenCols];
+  for (int col = 0; col < platform::kScreenCols; ++col) {
+    int at = col - col0;
+    uint8_t ch = at >= 0 && at < static_cast<int>(text.size()) ? text[at] : ' ';
+    cells[col] = {ch, attr};
+  }
+  platform::WriteCells(row0 * platform::kScreenCols, cells, platform::kScreenCols);
+}
+
+// Names of the extended keys, by scan code.
+std::string ScanName(uint8_t code) {
+  using namespace platform::scan;
+  if (code >= kF1 && code < kF1 + 10) return "F" + std::to_string(code - kF1 + 1);
+  if (code >= kShiftF1 && code < kShiftF1 + 10)
+    return "Shift+F" + std::to_string(code - kShiftF1 + 1);
+  if (code >= kCtrlF1 && code < kCtrlF1 + 10) return "Ctrl+F" + std::to_string(code - kCtrlF1 + 1);
+  if (code >= kAltF1 && code < kAltF1 + 10) return "Alt+F" + std::to_string(code - kAltF1 + 1);
+  struct Name {
+    uint8_t code;
+    const char* name;
+  };
+  static constexpr Name kNames[] = {
+      {3, "Ctrl+@"},
+      {kShiftTab, "Shift+Tab"},
+      {kHome, "Home"},
+      {kUp, "Up"},
+      {kPgUp, "PgUp"},
+      {kLeft, "Left"},
+      {kRight, "Right"},
+      {kEnd, "End"},
+      {kDown, "Down"},
+      {kPgDn, "PgDn"},
+      {kIns, "Ins"},
+      {kDel, "Del"},
+      {kCtrlLeft, "Ctrl+Left"},
+      {kCtrlRight, "Ctrl+Right"},
+      {kCtrlEnd, "Ctrl+End"},
+      {kCtrlPgDn, "Ctrl+PgDn"},
+      {kCtrlHome, "Ctrl+Home"},
+      {kCtrlPgUp, "Ctrl+PgUp"},
+      {kF11, "F11"},
+      {kF12, "F12"},
+      {135, "Shift+F11"},
+      {136, "Shift+F12"},
+      {137, "Ctrl+F11"},
+      {138, "Ctrl+F12"},
+      {139, "Alt+F11"},
+      {140, "Alt+F12"},
+      {141, "Ctrl+Up"},
+      {145, "Ctrl+Down"},
+      {146, "Ctrl+Ins"},
+      {147, "Ctrl+Del"},
+      {151, "Alt+Home"},
+      {152, "Alt+Up"},
+      {153, "Alt+PgUp"},
+      {155, "Alt+Left"},
+      {157, "Alt+Right"},
+      {159, "Alt+End"},
+      {160, "Alt+Down"},
+      {161, "Alt+PgDn"},
+      {162, "Alt+Ins"},
+      {163, "Alt+Del"},
+  };
+  for (const Name& name : kNames) {
+    if (name.code == code) return name.name;
+  }
+  return {};
+}
+
+// "0 59  F1" for an extended key, "132 (a)" for a character, "13  Enter" for a control key.
+std::string KeyLine(uint8_t first, uint8_t second) {
+  if (first == 0) {
+    std::string name = ScanName(second);
+    return "0 " + std::to_string(second) + (name.empty() ? "" : "  " + name);
+  }
+  std::string line = std::to_string(first);
+  if (first >= 32 && first != 127) return line + " (" + static_cast<char>(first) + ")";
+  switch (first) {
+    case 8:
+      return line + "  Backspace";
+    case 9:
+      return line + "  Tab";
+    case 13:
+      return line + "  Enter";
+    case kEsc:
+      return line + "  Esc";
+    case 127:
+      return line;
+  }
+  if (first <= 26) return line + "  Ctrl+" + static_cast<char>('A' + first - 1);
+  return line + "  Ctrl+" + static_cast<char>('\\' + first - 28);
+}
+
+// The key-code screen: a title, the latest key lines scrolling upwards, a hint at the foot.
+void KeysScreen() {
+  constexpr int kFirstLine = 4;
+  constexpr int kLastLine = platform::kScreenRows - 3;
+  platform::OpenTerminal(platform::Backend::kReal);
+  platform::SetCursorShape(platform::kCursorHidden);
+  ShowRow(0, 1, "Folianta II - key codes", kTitleAttr);
+  ShowRow(2, 1, "Each key shows the codes it produces: a character, or 0 and a scan code.",
+          kTextAttr);
+  ShowRow(platform::kScreenRows - 1, 1, "Esc twice in a row leaves", kHintAttr);
+  std::vector<std::string> lines;
+  int esc_run = 0;
+  while (esc_run < 2) {
+    uint8_t first = platform::ReadKeyByte();
+    uint8_t second = first == 0 ? platform::ReadKeyByte() : 0;
+    esc_run = first == kEsc ? esc_run + 1 : 0;
+    lines.push_back(KeyLine(first, second));
+    if (static_cast<int>(lines.size()) > kLastLine - kFirstLine + 1) lines.erase(lines.begin());
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      ShowRow(kFirstLine + i, 3, lines[i], kTextAttr);
+    }
+  }
+}
+
+// Stands in for the catalogue until it is built: one line, then any key ends the run.
+void Catalogue() {
+  platform::OpenTerminal(platform::Backend::kReal);
+  platform::SetCursorShape(platform::kCursorHidden);
+  ShowRow(0, 0, "Folianta II", kTextAttr);
+  platform::ReadKeyByte();
+}
+
+int RunOnTerminal(void (*body)()) {
+  if (!platform::InteractiveTerminal()) {
+    Print(stderr, "folianta: needs an interactive terminal\n");
+    return kExitNoTerminal;
+  }
+  return errors::RunGuarded(body);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return RunOnTerminal(Catalogue);
+  if (args.size() == 1 && args[0] == "--version") {
+    Print(stdout, kVersion);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--help") {
+    Print(stdout, kUsage);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--keys") return RunOnTerminal(KeysScreen);
+  std::string message = "folianta: unknown option '" + std::string(args[0]) + "'";
+  if (args.size() > 1 && (args[0] == "--version" || args[0] == "--help" || args[0] == "--keys")) {
+    message = "folianta: too many arguments";
+  }
+  Print(stderr, message + "\nTry 'folianta --help' for the options.\n");
+  return kExitUsage;
+}

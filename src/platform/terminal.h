@@ -47,12 +47,15 @@ Backend TerminalBackend();
 bool InteractiveTerminal();
 
 // Cell buffer. Offsets count cells from the top-left corner (row * 80 + column, both from 0);
-// writes and reads are clipped to the buffer. Each call locks the screen mutex.
+// writes and reads are clipped to the buffer (a cell off the screen reads as a blank 0x07).
+// Each call locks the buffer's own mutex, so they may be called while ScreenMutex() is held.
 void WriteCells(int offset, const Cell* cells, int count);
 void ReadCells(int offset, Cell* cells, int count);
 void PutCell(int col0, int row0, Cell cell);
 Cell GetCell(int col0, int row0);
-// For a caller that needs several operations to appear at once.
+// For a caller that needs several operations to appear at once: Flush takes it before it copies
+// the buffer, so no flush shows half of them. Flush, Delay and ReadKeyByte must not be called
+// while holding it.
 std::mutex& ScreenMutex();
 
 // Cursor position (0-based) and BIOS-style shape word.
@@ -68,18 +71,23 @@ void SetCursorShapes(uint16_t normal, uint16_t insert);
 // True when the display is monochrome: NO_COLOR is set or the terminal has no colours.
 bool MonochromeDisplay();
 
-// Sends the changed cells and the cursor to the terminal (real backend; headless: no-op).
+// Sends the changed cells and the cursor to the terminal (real backend; headless: counted).
+// While the terminal is smaller than 80 x 25 a one-line notice stands in for the screen; after a
+// resize (SIGWINCH) or a stop (SIGCONT) everything is sent again. Safe from any thread.
 void Flush();
 
 // Sounds a tone. The real backend rings the terminal bell once per call; the headless backend
 // counts the calls (see headless.h).
 void Tone(int frequency_hz, int duration_ms);
 
-// Sleeps for the given time, flushing first so animations show.
+// Sleeps for the given time, flushing first so animations show (headless: does not sleep).
 void Delay(int ms);
 
 // Keyboard. Keys arrive as DOS key codes: a character, or 0 followed by a scan code.
-// KeyWaiting() never blocks; ReadKeyByte() flushes and waits for the next byte.
+// KeyWaiting() never blocks; ReadKeyByte() flushes and waits for the next byte. Both belong to
+// the main thread; without an open terminal KeyWaiting() is false and ReadKeyByte() returns 0.
+// A lone Esc becomes a key about 25 ms after it arrived; a terminal that hangs up counts as
+// SIGHUP.
 // A terminating signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) seen while reading or polling throws
 // Terminated, so the program can end through its exit procedures in the main thread.
 bool KeyWaiting();
