@@ -118,7 +118,14 @@ void InstallSignals() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < kHandledCount; ++i) sigaction(kHandledSignals[i], &action, &r.old_actions[i]);
+  for (int i = 0; i < kHandledCount; ++i) {
+    int sig = kHandledSignals[i];
+    sigaction(sig, nullptr, &r.old_actions[i]);
+    // A signal the user started us ignoring (nohup) stays ignored.
+    bool ends_run = sig != SIGWINCH && sig != SIGCONT;
+    if (ends_run && r.old_actions[i].sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 void RemoveSignals() {

@@ -117,6 +117,15 @@ TEST_F(TmuxTest, SigtermEndsTheRunAndRestoresTheTerminal) {
   ExpectRestored("rc=143");
 }
 
+TEST_F(TmuxTest, HangupIgnoredByTheCallerStaysIgnored) {
+  StartKeysScreen("unset NO_COLOR; trap '' HUP");
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  tmux.SendKeys("F1");
+  EXPECT_TRUE(tmux.WaitFor("0 59  F1")) << tmux.Capture();
+  tmux.SendKeys("Escape Escape");
+  ExpectRestored("rc=0");
+}
+
 TEST_F(TmuxTest, AfterAStopRawModeAndTheScreenComeBack) {
   StartKeysScreen();
   ASSERT_EQ(kill(pid, SIGSTOP), 0);
