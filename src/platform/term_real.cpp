@@ -164,7 +164,7 @@ std::string SmallNotice(int cols, int rows) {
   return "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + text;
 }
 
-// Called with the output lock held.
+// Called with the screen's group lock and the output lock held.
 void FlushLocked() {
   RealState& r = R();
   if (g_continued.exchange(false)) {
@@ -273,7 +273,7 @@ void Close(bool emergency) {
 }
 
 void Flush() {
-  std::scoped_lock lock(R().output_mutex);
+  std::scoped_lock lock(Get().group_mutex, R().output_mutex);
   if (!Get().open) return;
   FlushLocked();
 }

@@ -1,9 +1,10 @@
 // State shared by the terminal's two backends: the cell buffer, the cursor and its shapes, the
 // key queue and the text kept for the normal screen. Internal to the platform module.
 //
-// Invariants: cells and cursor are read and written only under cells_mutex; group_mutex is
-// ScreenMutex(), taken by callers around several operations and by Flush around its snapshot,
-// always before cells_mutex. The key queue is used by the main thread only.
+// Invariants: cells and cursor are read and written only under cells_mutex, which is taken
+// last; group_mutex is ScreenMutex(), taken by callers around several operations and by the real
+// Flush together with its output lock, so no flush copies half of a group. The key queue is used
+// by the main thread only.
 #pragma once
 
 #include <array>
@@ -43,7 +44,8 @@ struct State {
 
 State& Get();
 
-// The cells, cursor and render options as one consistent copy (takes both mutexes).
+// The cells, cursor and render options as one consistent copy (takes cells_mutex; the caller
+// holds group_mutex).
 struct Snapshot {
   std::array<Cell, kScreenCells> cells;
   render::Frame frame;

@@ -29,7 +29,7 @@ State& Get() {
 
 void TakeSnapshot(Snapshot* snapshot) {
   State& s = Get();
-  std::scoped_lock lock(s.group_mutex, s.cells_mutex);
+  std::scoped_lock lock(s.cells_mutex);
   snapshot->cells = s.data.cells;
   snapshot->frame = {snapshot->cells.data(), s.data.cursor_col, s.data.cursor_row,
                      s.data.cursor_shape};

@@ -53,9 +53,9 @@ void WriteCells(int offset, const Cell* cells, int count);
 void ReadCells(int offset, Cell* cells, int count);
 void PutCell(int col0, int row0, Cell cell);
 Cell GetCell(int col0, int row0);
-// For a caller that needs several operations to appear at once: Flush takes it before it copies
-// the buffer, so no flush shows half of them. Flush, Delay and ReadKeyByte must not be called
-// while holding it.
+// For a caller that needs several operations to appear at once: Flush takes it while it copies
+// and sends the buffer, so no flush shows half of them. Flush, Delay, KeyWaiting and ReadKeyByte
+// (which may flush) must not be called while holding it.
 std::mutex& ScreenMutex();
 
 // Cursor position (0-based) and BIOS-style shape word.
