@@ -1,5 +1,6 @@
 // A private tmux server with one 80 x 25 pane, for running the program as in a user's terminal.
-// Each session uses its own socket name and working directory and kills its server at the end.
+// Each session keeps its socket, settings and files in its own temporary directory and kills its
+// server at the end.
 // Screens are polled with a deadline, never waited for with fixed sleeps.
 #pragma once
 
@@ -63,8 +64,6 @@ inline bool TmuxAvailable() {
 class TmuxSession {
  public:
   TmuxSession() {
-    static int counter = 0;
-    socket_ = "folianta-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     char pattern[] = "/tmp/folianta-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return;
     dir_ = pattern;
@@ -91,8 +90,8 @@ class TmuxSession {
   }
 
   RunResult Tmux(const std::string& args) const {
-    return RunShell("env -u TMUX LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f " +
-                    Quote((dir_ / "tmux.conf").string()) + " " + args + " 2>&1");
+    return RunShell("env -u TMUX LC_ALL=C.UTF-8 tmux -S " + Quote((dir_ / "tmux.sock").string()) +
+                    " -f " + Quote((dir_ / "tmux.conf").string()) + " " + args + " 2>&1");
   }
 
   void SendKeys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
@@ -120,7 +119,6 @@ class TmuxSession {
   }
 
  private:
-  std::string socket_;
   std::filesystem::path dir_;
 };
 
