@@ -72,15 +72,15 @@ void StepDelay() {
 
 }  // namespace
 
+// Draws in absolute coordinates whatever the output window is, and leaves the window and the
+// cursor as they were.
 void Box(int x1, int y1, int x2, int y2, uint8_t style, std::string_view title) {
-  platform::console::Rect saved = platform::console::WindowRect();
   uint8_t attr = S().colors.say;
   platform::console::SetTextAttr(attr);
   if (S().clear_inside && x2 >= x1) {
     std::string blank(x2 - x1 + 1, ' ');
     for (int row = y1; row <= y2; ++row) WriteAt(x1, row, blank, attr);
   }
-  platform::console::Window(1, 1, platform::kScreenCols, ScreenRows());
 
   bool shadow = (style & kBoxShadow) != 0;
   int frame = style & ~kBoxShadow;
@@ -92,7 +92,6 @@ void Box(int x1, int y1, int x2, int y2, uint8_t style, std::string_view title) 
     int length = static_cast<int>(cut.size());
     WriteAt(x1 + (x2 - x1 - length) / 2 + 1, y1, cut, attr);
   }
-  platform::console::Window(saved.x1, saved.y1, saved.x2, saved.y2);
 }
 
 void ExplodeBox(int x1, int y1, int x2, int y2, uint8_t style, std::string_view title) {

@@ -136,9 +136,12 @@ TEST_F(BoxTest, InsideStaysWhenClearingIsOff) {
   EXPECT_EQ(Text(6, 6, 9), inside);
 }
 
-TEST_F(BoxTest, BoxLeavesTheOutputWindowAndDrawsInAbsoluteCoordinates) {
+TEST_F(BoxTest, BoxDrawsInAbsoluteCoordinatesAndLeavesWindowAndCursor) {
   platform::console::Window(30, 10, 60, 20);
+  screen::GotoXY(33, 12);
   screen::Box(1, 1, 4, 3, 0x81, "");
+  EXPECT_EQ(screen::WhereX(), 33);
+  EXPECT_EQ(screen::WhereY(), 12);
   EXPECT_EQ(Text(1, 1, 4), "\xDA\xC4\xC4\xBF");
   EXPECT_EQ(Attrs(2, 5, 6), Same(2, 0x08));
   platform::console::Rect win = platform::console::WindowRect();
