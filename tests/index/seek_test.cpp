@@ -1,0 +1,201 @@
+// FIND, SoftSeek, single steps at the ends of the order, and positioning the controlling
+// index on a record the table moved to by number.
+#include <set>
+
+#include "index_fixture.h"
+
+namespace index_test {
+namespace {
+
+const std::vector<std::string> kAuthors = {"SMYTHE", "SMITH", "JONES", "SMITH", "ADAMS",
+                                           "SMITHSON"};
+// In index order: ADAMS 5, JONES 3, SMITH 2, SMITH 4, SMITHSON 6, SMYTHE 1.
+
+struct FindCase {
+  const char* label;
+  std::string text;
+  std::set<int32_t> hidden;  // records marked deleted, with deleted records hidden
+  bool found;
+  int32_t recno;  // 7 = end of file
+};
+
+class FindTest : public IndexTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(FindTest, LandsOnTheFirstVisibleKeyThatBeginsWithTheText) {
+  const FindCase& c = GetParam();
+  OpenTable();
+  AddAll(kAuthors);
+  for (int32_t n : c.hidden) {
+    table::GO(n);
+    table::DeleteRec();
+  }
+  table::SetHideDeleted(true);
+  Build(NameKey, "authors");
+  Open(NameKey, "authors", 1);
+  indexes::FIND(c.text);
+  ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  EXPECT_EQ(indexes::Found(), c.found);
+  EXPECT_EQ(table::RecNo(), c.recno);
+  EXPECT_EQ(table::dEOF(), !c.found);
+  if (!c.found) {
+    EXPECT_TRUE(indexes::IndexAtEnd());
+    EXPECT_EQ(indexes::FindPrevRec(), 1);  // the last key's record
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindTest,
+    ::testing::Values(FindCase{"PrefixOfEqualKeys", "SMI", {}, true, 2},
+                      FindCase{"WholeKey", "SMITH", {}, true, 2},
+                      FindCase{"LongerPrefix", "SMITHS", {}, true, 6},
+                      FindCase{"LastKey", "SMY", {}, true, 1},
+                      FindCase{"FirstKey", "A", {}, true, 5},
+                      FindCase{"AboveAll", "ZZ", {}, false, 7},
+                      FindCase{"BetweenKeys", "B", {}, false, 7},
+                      FindCase{"LongerThanKey", "SMITH     X", {}, true, 2},
+                      FindCase{"FirstMatchHidden", "SMI", {2}, true, 4},
+                      FindCase{"EqualKeysHidden", "SMITH", {2, 4}, true, 6},
+                      FindCase{"AllMatchesHidden", "SMITH", {2, 4, 6}, false, 7},
+                      FindCase{"OnlyMatchHidden", "SMY", {1}, false, 7}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+bool OnlyAdams() { return Rec().name.str().rfind("ADAMS", 0) != 0; }
+
+TEST_F(IndexTest, FindSkipsFilteredRecordsAndAnEmptyTextChangesNothing) {
+  OpenTable();
+  AddAll(kAuthors);
+  Build(NameKey, "authors");
+  Open(NameKey, "authors", 1);
+  indexes::FIND("JON");
+  EXPECT_TRUE(indexes::Found());
+  indexes::FIND("");
+  EXPECT_FALSE(indexes::Found());
+  EXPECT_EQ(table::RecNo(), 3);
+  table::Set_Filter_To(OnlyAdams);
+  indexes::FIND("ADA");
+  EXPECT_FALSE(indexes::Found());
+  EXPECT_TRUE(table::dEOF());
+}
+
+TEST_F(IndexTest, FindReportsAMissingTableOrIndex) {
+  indexes::FIND("X");
+  EXPECT_EQ(errors::ErrorCode(), 215);
+  EXPECT_EQ(errors::ErrorMessage(), "[FIND]");
+  OpenTable();
+  indexes::FIND("X");
+  EXPECT_EQ(errors::ErrorCode(), 221);
+  EXPECT_EQ(errors::ErrorMessage(), "Index not open. while searching for \"X\" in " +
+                                        table::DbfFileName() + " [FIND]");
+}
+
+TEST_F(IndexTest, DescendingAndSoundexIndexesSeekTheirOwnForm) {
+  OpenTable();
+  AddAll({"ROBERT", "ASHCRAFT", "LEE", "TYMCZAK"});
+  Build(NameKey, "desc DESCENDING");
+  Build(NameKey, "sound SOUNDEX");
+  Open(NameKey, "desc descending", 1);
+  Open(NameKey, "sound soundex", 2);
+  indexes::FIND("LE");
+  EXPECT_TRUE(indexes::Found());
+  EXPECT_EQ(table::RecNo(), 3);
+  indexes::SET_ORDER_TO(2);
+  indexes::FIND("Rupert");  // R163, as ROBERT
+  EXPECT_TRUE(indexes::Found());
+  EXPECT_EQ(table::RecNo(), 1);
+  EXPECT_EQ(indexes::Soundex("Tymczak"), "T522");
+}
+
+TEST(SoundexTest, CodesOfTheUsualExamples) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Robert", "R163"}, {"Rupert", "R163"}, {"Tymczak", "T522"}, {"Lee", "L000"},
+      {"Ashcraft", "A226"}, {"Pfister", "P236"}, {"", "0000"}, {"1ABC", "1120"},
+      {"o'hara", "O600"}};
+  for (const auto& [text, code] : cases) EXPECT_EQ(indexes::Soundex(text), code) << text;
+}
+
+struct SoftCase {
+  const char* label;
+  std::string text;
+  std::set<int32_t> hidden;
+  int32_t recno;  // 5 = end of file
+};
+
+class SoftSeekTest : public IndexTest, public ::testing::WithParamInterface<SoftCase> {};
+
+TEST_P(SoftSeekTest, LandsOnTheNearestVisibleKey) {
+  const SoftCase& c = GetParam();
+  OpenTable();
+  AddAll({"ADAMS", "BAKER", "CLARK", "DAVIS"});
+  for (int32_t n : c.hidden) {
+    table::GO(n);
+    table::DeleteRec();
+  }
+  table::SetHideDeleted(true);
+  Build(NameKey, "names");
+  Open(NameKey, "names", 1);
+  table::GO(1);
+  indexes::SoftSeek(c.text);
+  ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  EXPECT_EQ(table::RecNo(), c.recno);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftSeekTest,
+    ::testing::Values(SoftCase{"Prefix", "B", {}, 2}, SoftCase{"TrailingBlanks", "BAKER   ", {}, 2},
+                      SoftCase{"BetweenKeys", "BB", {}, 3}, SoftCase{"BelowAll", "AAA", {}, 1},
+                      SoftCase{"AboveAll", "ZZZ", {}, 4}, SoftCase{"FoundButHidden", "B", {2}, 3},
+                      SoftCase{"LastHidden", "ZZ", {4}, 5},
+                      SoftCase{"BetweenNextHidden", "BB", {3}, 4}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(IndexTest, StepsStopAtTheEndsAndSetTheFlags) {
+  OpenTable();
+  AddAll({"B", "A", "C"});
+  Build(NameKey, "names");
+  Open(NameKey, "names", 1);
+  table::GoBottom();
+  EXPECT_EQ(table::RecNo(), 3);
+  EXPECT_EQ(indexes::FindNextRec(), 3);
+  EXPECT_TRUE(indexes::IndexAtEnd());
+  table::GoTop();
+  EXPECT_EQ(table::RecNo(), 2);
+  EXPECT_EQ(indexes::FindPrevRec(), 2);
+  EXPECT_TRUE(indexes::IndexAtStart());
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{2, 1, 3}));
+  EXPECT_EQ(WalkBack(), (std::vector<int32_t>{3, 1, 2}));
+}
+
+TEST_F(IndexTest, GoByNumberContinuesInIndexOrderAmongEqualKeys) {
+  OpenTable();
+  AddAll(kAuthors);
+  Build(NameKey, "authors");
+  Open(NameKey, "authors", 1);
+  table::GO(4);
+  table::SKIP(1);
+  EXPECT_EQ(table::RecNo(), 6);
+  table::SKIP(-2);
+  EXPECT_EQ(table::RecNo(), 2);
+  table::GO(2);
+  table::SKIP(1);
+  EXPECT_EQ(table::RecNo(), 4);
+}
+
+TEST_F(IndexTest, GoToARecordTheIndexDoesNotKnowReports212) {
+  OpenTable();
+  AddAll(kAuthors);
+  Build(NameKey, "authors");
+  // Change two records behind the index's back.
+  Rename(3, "NOBODY");
+  Rename(1, "ADAMS");
+  Open(NameKey, "authors", 1);
+  std::string name = platform::DisplayPath("AUTHORS.IND");
+  table::GO(3);
+  EXPECT_EQ(errors::ErrorCode(), 212);
+  EXPECT_EQ(errors::ErrorMessage(), "Key: \"NOBODY\" not in index: " + name + ". [GO]");
+  table::GO(1);
+  EXPECT_EQ(errors::ErrorCode(), 212);
+  EXPECT_EQ(errors::ErrorMessage(), "Record with key: \"ADAMS\" not in index: " + name + ". [GO]");
+}
+
+}  // namespace
+}  // namespace index_test
