@@ -95,8 +95,9 @@ void Shade(int col, int row, int count, int fg, int bg);
 void WriteAt(int col, int row, std::string_view text, uint8_t attr);
 // Sets the attribute of count cells from absolute (col, row), 1-based; characters stay.
 void ShadeAt(int col, int row, int count, uint8_t attr);
-// A frame (styles 0-5, others are 1; bit 7 adds a shadow) with the inside cleared, and a title
-// centred in its top line. Absolute coordinates.
+// A frame (styles 0-5, others are 1; bit 7 adds a shadow) in the say colour, the inside cleared
+// first while the clear-inside flag is on, and a title centred in its top line. Absolute
+// coordinates; the output window and the cursor are left alone.
 void Box(int x1, int y1, int x2, int y2, uint8_t style, std::string_view title);
 // Box, grown from its centre in steps when the explode mode asks for it (bit 6 of the style under
 // explode mode 2). Honours the coordinate convention.

@@ -239,24 +239,29 @@ TEST_F(MessageBoxTest, ScrollingNoticeEndsOnAnyKey) {
 }
 
 TEST_F(MessageBoxTest, TimeoutClosesTheBoxWithZero) {
-  int hundredths = 0;
-  std::string text_row;
-  platform::SetClockSource([&] {
-    text_row = Text(13);
-    hundredths += 5;
-    platform::LocalTime t;
-    t.hour = 9;
-    t.second = hundredths / 100;
-    t.hundredths = hundredths % 100;
-    return t;
-  });
-  EXPECT_EQ(Ask("Working TIMEOUT=2 ", "Q", "x"), 0);
-  // 2 seconds are 36 ticks: a little under 2 seconds of the clock.
-  EXPECT_GE(hundredths, 190);
-  EXPECT_LT(hundredths, 220);
-  EXPECT_NE(text_row.find("Working"), std::string::npos);
-  EXPECT_EQ(text_row.find("TIMEOUT"), std::string::npos);
-  ExpectNothingLeft();
+  // The clock advances 5 hundredths on every reading, from 9:00 and from just before midnight.
+  for (int start : {9 * 360000, 24 * 360000 - 150}) {
+    int elapsed = 0;
+    std::string text_row;
+    platform::SetClockSource([&] {
+      text_row = Text(13);
+      int now = (start + elapsed) % (24 * 360000);
+      elapsed += 5;
+      platform::LocalTime t;
+      t.hour = now / 360000;
+      t.minute = now / 6000 % 60;
+      t.second = now / 100 % 60;
+      t.hundredths = now % 100;
+      return t;
+    });
+    EXPECT_EQ(Ask("Working TIMEOUT=2 ", "Q", "x"), 0);
+    // 2 seconds are 36 ticks: a little under 2 seconds of the clock.
+    EXPECT_GE(elapsed, 190) << start;
+    EXPECT_LT(elapsed, 220) << start;
+    EXPECT_NE(text_row.find("Working"), std::string::npos);
+    EXPECT_EQ(text_row.find("TIMEOUT"), std::string::npos);
+    ExpectNothingLeft();
+  }
 }
 
 TEST_F(MessageBoxTest, KeyListAcceptsOnlyItsKeys) {
