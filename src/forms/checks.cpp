@@ -26,9 +26,12 @@ DateLayout CurrentLayout() {
   const errors::Country& country = errors::CountrySettings();
   size_t year_len = country.century ? 4 : 2;
   switch (country.date_format) {
-    case 0: return {0, 3, 6, year_len};
-    case 1: return {year_len + 1, year_len + 4, 0, year_len};
-    default: return {3, 0, 6, year_len};
+    case 0:
+      return {0, 3, 6, year_len};
+    case 1:
+      return {year_len + 1, year_len + 4, 0, year_len};
+    default:
+      return {3, 0, 6, year_len};
   }
 }
 
@@ -39,7 +42,9 @@ std::string Part(const std::string& text, size_t at, size_t len) {
   return part;
 }
 
-bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool IsBlank(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
 
 bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -105,7 +110,8 @@ bool CheckDate(std::string& text) {
   int year_number = errors::StrToInt(year);
   if (at.year_len == 2) year_number += datetime::CurrentCentury();
   if (month == "02" && day == "29" && !datetime::IsLeapYear(year_number)) return false;
-  size_t digits = std::count_if(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
+  size_t digits =
+      std::count_if(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
   return !errors::CountrySettings().century || digits >= 4;
 }
 
@@ -118,10 +124,15 @@ bool CheckTime(std::string& text, bool hours_minutes) {
 
 bool RequiredPasses(const Get& g, std::string& text) {
   switch (g.type) {
-    case kChar: case kLogical: return text[0] != ' ';
-    case kDate: return CheckDate(text) && text.find(' ') == std::string::npos;
-    case kTime: return text.find(' ') == std::string::npos && CheckTime(text, g.option != 0);
-    default: return HasNonLiteral(g, text);
+    case kChar:
+    case kLogical:
+      return text[0] != ' ';
+    case kDate:
+      return CheckDate(text) && text.find(' ') == std::string::npos;
+    case kTime:
+      return text.find(' ') == std::string::npos && CheckTime(text, g.option != 0);
+    default:
+      return HasNonLiteral(g, text);
   }
 }
 
@@ -148,4 +159,3 @@ void ShowRangeMessage(const Get& g) {
 }
 
 }  // namespace forms
-

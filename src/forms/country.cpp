@@ -42,11 +42,16 @@ void SetCountry(int code) {
 char CountrySetting(int i) {
   const errors::Country& country = errors::CountrySettings();
   switch (i) {
-    case 0: return State().letters.false_display;
-    case 1: return State().letters.true_display;
-    case 2: return country.decimal_point;
-    case 3: return country.thousands_separator;
-    default: return 0;
+    case 0:
+      return State().letters.false_display;
+    case 1:
+      return State().letters.true_display;
+    case 2:
+      return country.decimal_point;
+    case 3:
+      return country.thousands_separator;
+    default:
+      return 0;
   }
 }
 

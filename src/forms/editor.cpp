@@ -35,20 +35,35 @@ struct Key {
 
 uint8_t TranslateScan(uint8_t scan) {
   switch (scan) {
-    case 15: case 72: return kUp;
-    case 80: return kDown;
-    case 75: return kLeft;
-    case 77: return kRight;
-    case 71: return kHome;
-    case 79: return kEnd;
-    case 73: return kPgUp;
-    case 81: return kPgDn;
-    case 82: return kIns;
-    case 83: return kDel;
-    case 119: return kCtrlHome;
-    case 117: return kCtrlEnd;
-    case 115: return kCtrlLeft;
-    case 116: return kCtrlRight;
+    case 15:
+    case 72:
+      return kUp;
+    case 80:
+      return kDown;
+    case 75:
+      return kLeft;
+    case 77:
+      return kRight;
+    case 71:
+      return kHome;
+    case 79:
+      return kEnd;
+    case 73:
+      return kPgUp;
+    case 81:
+      return kPgDn;
+    case 82:
+      return kIns;
+    case 83:
+      return kDel;
+    case 119:
+      return kCtrlHome;
+    case 117:
+      return kCtrlEnd;
+    case 115:
+      return kCtrlLeft;
+    case 116:
+      return kCtrlRight;
     default:
       return scan >= screen::kFirstHotKey && scan <= screen::kLastHotKey ? scan : 0;
   }
@@ -74,7 +89,9 @@ bool IsExitKey(const Key& key) {
   return index < 256 && State().exit_keys.test(index);
 }
 
-bool IsAlnum(uint8_t c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
+bool IsAlnum(uint8_t c) {
+  return IsLetter(c) || (c >= '0' && c <= '9');
+}
 
 // What a key asks of the field when it is to be left.
 struct Leave {
@@ -83,9 +100,15 @@ struct Leave {
   bool date_check = true;  // a date or time must be valid (not for Ctrl+End, PgDn, PgUp)
 };
 
-Leave ToField(Move::Kind kind) { return {{kind, 0}}; }
-Leave EndChecked(int code) { return {{Move::kEnd, code}, true, false}; }
-Leave EndAtOnce(int code) { return {{Move::kEnd, code}, false, false}; }
+Leave ToField(Move::Kind kind) {
+  return {{kind, 0}};
+}
+Leave EndChecked(int code) {
+  return {{Move::kEnd, code}, true, false};
+}
+Leave EndAtOnce(int code) {
+  return {{Move::kEnd, code}, false, false};
+}
 
 class FieldEditor {
  public:
@@ -168,7 +191,7 @@ void FieldEditor::TakeText(const std::string& text, const std::string& before) {
   text_ = full.substr(0, Width());
   text_.resize(Width(), ' ');
   tail_ = g().type == kString && static_cast<int>(full.size()) > Width() ? full.substr(Width())
-                                                                           : std::string();
+                                                                         : std::string();
   PutLiterals(g(), text_);
 }
 
@@ -225,8 +248,16 @@ std::optional<Leave> FieldEditor::Act(const Key& key) {
       return std::nullopt;
     }
     switch (key.code) {
-      case kUp: case kEnter: case kPgDn: case kPgUp: case kCtrlEnd: case kDown: case kEsc: break;
-      default: return std::nullopt;
+      case kUp:
+      case kEnter:
+      case kPgDn:
+      case kPgUp:
+      case kCtrlEnd:
+      case kDown:
+      case kEsc:
+        break;
+      default:
+        return std::nullopt;
     }
   }
   if (key.code < 32) return Edit(key.code);
@@ -237,8 +268,8 @@ std::optional<Leave> FieldEditor::Act(const Key& key) {
 // Keys that change the text or move by words: none in memo fields, and Backspace with them
 // none in read-only text.
 bool FieldEditor::EditingKey(uint8_t code) const {
-  bool word_key = code == kDel || code == kCtrlY || code == kCtrlT || code == kCtrlF ||
-                  code == kCtrlA;
+  bool word_key =
+      code == kDel || code == kCtrlY || code == kCtrlT || code == kCtrlF || code == kCtrlA;
   if (g().type == kReadOnly) return !(word_key || code == kBackspace);
   if (g().type == kMemo) return !word_key;
   return true;
@@ -265,32 +296,52 @@ std::optional<Leave> FieldEditor::Edit(uint8_t code) {
       do ++pos_;
       while (pos_ <= Width() && Literal(pos_));
       return std::nullopt;
-    case kUp: return ToField(Move::kPrev);
-    case kDown: case kEnter: case kCtrlJ: return ToField(Move::kNext);
-    case kHome: pos_ = 1; return std::nullopt;
+    case kUp:
+      return ToField(Move::kPrev);
+    case kDown:
+    case kEnter:
+    case kCtrlJ:
+      return ToField(Move::kNext);
+    case kHome:
+      pos_ = 1;
+      return std::nullopt;
     case kEnd:
       if (g().type == kMemo) return std::nullopt;
       pos_ = std::min(AfterLastNonSpace(), Width());
       while (pos_ > 1 && Literal(pos_)) --pos_;
       return std::nullopt;
-    case kCtrlR: return ToField(Move::kFirst);
-    case kCtrlC: return ToField(Move::kLast);
-    case kCtrlEnd: return EndChecked(0);
-    case kPgDn: return EndChecked(-1);
-    case kPgUp: return EndChecked(-2);
-    case kCtrlQ: return EndAtOnce(1);
+    case kCtrlR:
+      return ToField(Move::kFirst);
+    case kCtrlC:
+      return ToField(Move::kLast);
+    case kCtrlEnd:
+      return EndChecked(0);
+    case kPgDn:
+      return EndChecked(-1);
+    case kPgUp:
+      return EndChecked(-2);
+    case kCtrlQ:
+      return EndAtOnce(1);
     case kEsc:
       if (State().escape) return EndAtOnce(2);
       return std::nullopt;
-    case kDel: Delete(); return std::nullopt;
+    case kDel:
+      Delete();
+      return std::nullopt;
     case kCtrlY:
       for (int p = pos_; p <= Width(); ++p) {
         if (!Literal(p)) text_[p - 1] = ' ';
       }
       return std::nullopt;
-    case kCtrlT: DeleteWord(); return std::nullopt;
-    case kCtrlF: WordRight(); return std::nullopt;
-    case kCtrlA: WordLeft(); return std::nullopt;
+    case kCtrlT:
+      DeleteWord();
+      return std::nullopt;
+    case kCtrlF:
+      WordRight();
+      return std::nullopt;
+    case kCtrlA:
+      WordLeft();
+      return std::nullopt;
     case kIns:
       screen::SetInsertMode(!screen::InsertMode());
       screen::ShowCursor();
@@ -462,10 +513,14 @@ bool FieldEditor::Passes(const Leave& leave, bool* out_of_range) {
   return State().valid;
 }
 
-void FieldEditor::Store() const { StoreText(g(), text_, tail_); }
+void FieldEditor::Store() const {
+  StoreText(g(), text_, tail_);
+}
 
 }  // namespace
 
-Move EditField(size_t level, size_t index) { return FieldEditor(level, index).Run(); }
+Move EditField(size_t level, size_t index) {
+  return FieldEditor(level, index).Run();
+}
 
 }  // namespace forms

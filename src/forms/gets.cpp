@@ -78,7 +78,9 @@ FormsState& State() {
   return state;
 }
 
-Level& CurrentGets() { return State().levels.back(); }
+Level& CurrentGets() {
+  return State().levels.back();
+}
 
 void Start() {
   if (State().started) return;
@@ -90,18 +92,20 @@ void Start() {
   table::SetLastKeyProc(&SetLastKey);
 }
 
-void Reset() { NewState(); }
+void Reset() {
+  NewState();
+}
 
 // ---- Declaring ----
 
 void SayGet(int col, int row, std::string_view say, Var var, uint8_t type, int width,
             uint8_t option) {
   errors::ClearError();
-  screen::ConvertCoords(col, row);
   if (CurrentGets().size() >= kMaxGets) {
     screen::Say(col, row, "Too many GETs");
     return;
   }
+  screen::ConvertCoords(col, row);
   if (type == kMemo) {
     errors::SetError(220, "Memo unit not linked into program. [SayGet]");
     return;
@@ -199,14 +203,16 @@ void ReadGets() {
   if (nested) st.published = outer;
 }
 
-void ClearGets() { CurrentGets().clear(); }
+void ClearGets() {
+  CurrentGets().clear();
+}
 
 void BeginNestedGets() {
   FormsState& st = State();
   const int level = static_cast<int>(st.levels.size());
   if (level >= kMaxLevels) {
-    errors::SetError(220, "Attempting to nest GETS beyond " + std::to_string(level) +
-                              " levels [ReadGets]");
+    errors::SetError(
+        220, "Attempting to nest GETS beyond " + std::to_string(level) + " levels [ReadGets]");
     return;
   }
   try {
@@ -214,8 +220,8 @@ void BeginNestedGets() {
     gets.reserve(kMaxGets);
     st.levels.push_back(std::move(gets));
   } catch (const std::bad_alloc&) {
-    errors::SetError(217, "Preparing for level " + std::to_string(level + 1) +
-                              " of nested GETS [ReadGets]");
+    errors::SetError(
+        217, "Preparing for level " + std::to_string(level + 1) + " of nested GETS [ReadGets]");
   }
 }
 
@@ -224,42 +230,76 @@ void EndNestedGets() {
   if (st.levels.size() > 1) st.levels.pop_back();
 }
 
-int CurrentLevel() { return static_cast<int>(State().levels.size()); }
+int CurrentLevel() {
+  return static_cast<int>(State().levels.size());
+}
 
-int GetCount() { return static_cast<int>(CurrentGets().size()); }
+int GetCount() {
+  return static_cast<int>(CurrentGets().size());
+}
 
 // ---- Form state ----
 
-int ExitCode() { return State().exit_code; }
-uint8_t LastKey() { return State().last_key; }
-void SetLastKey(uint8_t key) { State().last_key = key; }
+int ExitCode() {
+  return State().exit_code;
+}
+uint8_t LastKey() {
+  return State().last_key;
+}
+void SetLastKey(uint8_t key) {
+  State().last_key = key;
+}
 
-void EnableEscape() { SetEscapeEnabled(true); }
+void EnableEscape() {
+  SetEscapeEnabled(true);
+}
 
 void SetEscapeEnabled(bool on) {
   State().escape = on;
   table::SetEscapeEnabled(on);
 }
 
-bool EscapeEnabled() { return State().escape; }
+bool EscapeEnabled() {
+  return State().escape;
+}
 
-std::bitset<256>& ExitKeys() { return State().exit_keys; }
+std::bitset<256>& ExitKeys() {
+  return State().exit_keys;
+}
 
 void SetDelimiters(std::string_view left, std::string_view right) {
   State().left_delim = std::string(left.substr(0, 1));
   State().right_delim = std::string(right.substr(0, 1));
 }
 
-std::string LeftDelimiter() { return State().left_delim; }
-std::string RightDelimiter() { return State().right_delim; }
+std::string LeftDelimiter() {
+  return State().left_delim;
+}
+std::string RightDelimiter() {
+  return State().right_delim;
+}
 
-void SetRangeMessages(bool on) { State().range_messages = on; }
+void SetRangeMessages(bool on) {
+  State().range_messages = on;
+}
 
-bool InForm() { return State().running > 0; }
-uint8_t CurrentGetType() { return State().published.type; }
-int CurrentGetNumber() { return State().published.number; }
-std::string& CurrentGetText() { return State().published.text; }
-bool ValidFlag() { return State().valid; }
-void SetValidFlag(bool valid) { State().valid = valid; }
+bool InForm() {
+  return State().running > 0;
+}
+uint8_t CurrentGetType() {
+  return State().published.type;
+}
+int CurrentGetNumber() {
+  return State().published.number;
+}
+std::string& CurrentGetText() {
+  return State().published.text;
+}
+bool ValidFlag() {
+  return State().valid;
+}
+void SetValidFlag(bool valid) {
+  State().valid = valid;
+}
 
 }  // namespace forms

@@ -9,15 +9,25 @@
 namespace forms {
 namespace {
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
 
-char Upper(uint8_t c) { return static_cast<char>(errors::UpCaseChar(c)); }
+char Upper(uint8_t c) {
+  return static_cast<char>(errors::UpCaseChar(c));
+}
 
 char DateSeparator(int code) {
   switch (code) {
-    case 1: case 4: case 5: case 6: return '.';
-    case 3: return '-';
-    default: return '/';
+    case 1:
+    case 4:
+    case 5:
+    case 6:
+      return '.';
+    case 3:
+      return '-';
+    default:
+      return '/';
   }
 }
 
@@ -31,24 +41,38 @@ bool IsActingFunction(char f) {
 bool TypeAccepts(uint8_t type, uint8_t c) {
   const char decimal_point = errors::CountrySettings().decimal_point;
   switch (type) {
-    case kLogical: return IsLogicalLetter(c);
-    case kByte: case kWord: return IsDigit(c) || c == ' ';
-    case kInteger: case kShortInt: case kLongInt: return IsDigit(c) || c == ' ' || c == '-';
-    case kReal: return IsDigit(c) || c == ' ' || c == '-' || c == decimal_point;
-    default: return true;
+    case kLogical:
+      return IsLogicalLetter(c);
+    case kByte:
+    case kWord:
+      return IsDigit(c) || c == ' ';
+    case kInteger:
+    case kShortInt:
+    case kLongInt:
+      return IsDigit(c) || c == ' ' || c == '-';
+    case kReal:
+      return IsDigit(c) || c == ' ' || c == '-' || c == decimal_point;
+    default:
+      return true;
   }
 }
 
 bool PlaceholderAccepts(char placeholder, uint8_t c) {
   const Letters& letters = State().letters;
   switch (placeholder) {
-    case '9': return IsDigit(c) || c == ' ';
+    case '9':
+      return IsDigit(c) || c == ' ';
     case '#':
       return IsDigit(c) || c == ' ' || c == '-' || c == errors::CountrySettings().decimal_point;
-    case 'A': case 'a': return IsLetter(c);
-    case 'L': return IsLogicalLetter(c);
-    case 'Y': return Upper(c) == letters.false_display || Upper(c) == letters.true_display;
-    default: return true;
+    case 'A':
+    case 'a':
+      return IsLetter(c);
+    case 'L':
+      return IsLogicalLetter(c);
+    case 'Y':
+      return Upper(c) == letters.false_display || Upper(c) == letters.true_display;
+    default:
+      return true;
   }
 }
 
@@ -62,9 +86,13 @@ std::string DateTemplate() {
   return std::string("99") + sep + "99" + sep + year;
 }
 
-std::string TimeTemplate(int width) { return width == 5 ? "99:99" : "99:99:99"; }
+std::string TimeTemplate(int width) {
+  return width == 5 ? "99:99" : "99:99:99";
+}
 
-std::string RealTemplate(int width) { return std::string(width, '#'); }
+std::string RealTemplate(int width) {
+  return std::string(width, '#');
+}
 
 bool ApplyPicture(Get& g, std::string_view picture) {
   bool fixed_template = g.type == kDate || g.type == kTime || g.type == kReal;
@@ -72,6 +100,7 @@ bool ApplyPicture(Get& g, std::string_view picture) {
   g.function = kNoFunction;
   if (picture.size() >= 2 && picture[0] == '@') g.function = static_cast<uint8_t>(picture[1]);
   char f = static_cast<char>(g.function);
+  if (Upper(f) == 'R') g.required = true;
   if (fixed_template) {
     g.zero_blank = g.type == kReal && g.function != kNoFunction && Upper(f) == 'Z';
     return g.zero_blank;
@@ -85,7 +114,6 @@ bool ApplyPicture(Get& g, std::string_view picture) {
   } else if (!IsActingFunction(f)) {
     tmpl = std::string(g.width, f);
   }
-  if (Upper(f) == 'R') g.required = true;
   g.zero_blank = f == 'Z';
   g.choices.clear();
   if (Upper(f) == 'M') {

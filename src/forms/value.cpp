@@ -21,31 +21,51 @@ struct Bounds {
 // The type's own limits, given as the texts that replace a bound beyond them.
 bool TypeLimits(uint8_t type, Bounds* limits) {
   switch (type) {
-    case kByte: *limits = {"0", "255"}; return true;
-    case kWord: *limits = {"0", "65535"}; return true;
-    case kInteger: *limits = {"-32768", "32767"}; return true;
-    case kShortInt: *limits = {"-128", "127"}; return true;
-    case kLongInt: *limits = {"-2,147,483,648", "2,147,483,647"}; return true;
-    default: return false;
+    case kByte:
+      *limits = {"0", "255"};
+      return true;
+    case kWord:
+      *limits = {"0", "65535"};
+      return true;
+    case kInteger:
+      *limits = {"-32768", "32767"};
+      return true;
+    case kShortInt:
+      *limits = {"-128", "127"};
+      return true;
+    case kLongInt:
+      *limits = {"-2,147,483,648", "2,147,483,647"};
+      return true;
+    default:
+      return false;
   }
 }
 
 double TypeMin(uint8_t type) {
   switch (type) {
-    case kInteger: return -32768;
-    case kShortInt: return -128;
-    case kLongInt: return -2147483648.0;
-    default: return 0;
+    case kInteger:
+      return -32768;
+    case kShortInt:
+      return -128;
+    case kLongInt:
+      return -2147483648.0;
+    default:
+      return 0;
   }
 }
 
 double TypeMax(uint8_t type) {
   switch (type) {
-    case kByte: return 255;
-    case kWord: return 65535;
-    case kInteger: return 32767;
-    case kShortInt: return 127;
-    default: return 2147483647.0;
+    case kByte:
+      return 255;
+    case kWord:
+      return 65535;
+    case kInteger:
+      return 32767;
+    case kShortInt:
+      return 127;
+    default:
+      return 2147483647.0;
   }
 }
 
@@ -68,8 +88,8 @@ std::string PadTo(std::string text, int width) {
 }  // namespace
 
 bool IsNumberType(uint8_t type) {
-  return type == kByte || type == kReal || type == kWord || type == kInteger ||
-         type == kShortInt || type == kLongInt;
+  return type == kByte || type == kReal || type == kWord || type == kInteger || type == kShortInt ||
+         type == kLongInt;
 }
 
 bool IsTextType(uint8_t type) {
@@ -79,30 +99,51 @@ bool IsTextType(uint8_t type) {
 bool VarFitsType(const Var& var, uint8_t type) {
   if (IsTextType(type)) return var.IsText();
   switch (type) {
-    case kLogical: return var.IsBool();
-    case kChar: return var.IsChar();
-    case kReal: return var.IsReal();
-    default: return var.IsWhole();
+    case kLogical:
+      return var.IsBool();
+    case kChar:
+      return var.IsChar();
+    case kReal:
+      return var.IsReal();
+    default:
+      return var.IsWhole();
   }
 }
 
 int FieldWidth(uint8_t type, int width, const Var& var) {
   switch (type) {
-    case kDate: return errors::CountrySettings().century ? 10 : 8;
-    case kTime: return width == 5 ? 5 : 8;
-    case kString: case kReadOnly:
+    case kDate:
+      return errors::CountrySettings().century ? 10 : 8;
+    case kTime:
+      return width == 5 ? 5 : 8;
+    case kString:
+    case kReadOnly:
       if (width == 0) width = static_cast<int>(var.GetText().size());
       break;
-    default: break;
+    default:
+      break;
   }
   if (width == 0) {
     switch (type) {
-      case kByte: case kShortInt: width = 3; break;
-      case kWord: width = 5; break;
-      case kInteger: width = 6; break;
-      case kLongInt: width = 11; break;
-      case kMemo: width = 4; break;
-      default: width = 1; break;
+      case kByte:
+      case kShortInt:
+        width = 3;
+        break;
+      case kWord:
+        width = 5;
+        break;
+      case kInteger:
+        width = 6;
+        break;
+      case kLongInt:
+        width = 11;
+        break;
+      case kMemo:
+        width = 4;
+        break;
+      default:
+        width = 1;
+        break;
     }
   }
   return std::clamp(width, 1, static_cast<int>(errors::kMaxText));
@@ -131,14 +172,21 @@ void SetAutoRange(Get& g) {
       if (w == 10) SetBounds(g, "-999999999", "2147483647");
       if (w >= 11) SetBounds(g, "-2147483648", "2147483647");
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void SetRangeBounds(Get& g, std::string_view low, std::string_view high) {
   switch (g.type) {
-    case kLogical: case kString: case kMemo: case kReadOnly: case kUndefined: return;
-    default: break;
+    case kLogical:
+    case kString:
+    case kMemo:
+    case kReadOnly:
+    case kUndefined:
+      return;
+    default:
+      break;
   }
   SetBounds(g, low, high);
   Bounds limits;
@@ -157,15 +205,19 @@ std::string ShownText(const Get& g) {
   switch (g.type) {
     case kLogical: {
       const Letters& letters = State().letters;
-      return PadTo(std::string(1, g.var.GetNumber() != 0 ? letters.true_display
-                                                          : letters.false_display), w);
+      return PadTo(
+          std::string(1, g.var.GetNumber() != 0 ? letters.true_display : letters.false_display), w);
     }
     case kChar:
       return PadTo(std::string(1, static_cast<char>(g.var.GetNumber())), w);
     case kReal:
       text = FitNumber(errors::RealToStr(g.var.GetNumber(), w, g.option), w);
       break;
-    case kByte: case kWord: case kInteger: case kShortInt: case kLongInt:
+    case kByte:
+    case kWord:
+    case kInteger:
+    case kShortInt:
+    case kLongInt:
       text = FitNumber(errors::IntToStr(static_cast<int32_t>(g.var.GetNumber()), w), w);
       break;
     default:
@@ -214,13 +266,16 @@ void StoreText(const Get& g, const std::string& text, const std::string& tail) {
     case kReal:
       g.var.SetNumber(errors::StrToReal(text));
       return;
-    case kDate: case kTime: case kString: {
+    case kDate:
+    case kTime:
+    case kString: {
       std::string value = text + tail;
       if (g.type == kString && g.option != 0) value = errors::LTrim(errors::RTrim(value));
       g.var.SetText(value);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -68,15 +68,16 @@ double Var::GetNumber() const {
 }
 
 void Var::SetNumber(double value) const {
-  std::visit(Overloaded{
-                 [](std::monostate) {},
-                 [](const Text&) {},
-                 [&](bool* p) { *p = value != 0; },
-                 [&](errors::Real48* p) { *p = errors::Real48(value); },
-                 [&](double* p) { *p = value; },
-                 [&](auto* p) { *p = static_cast<std::remove_pointer_t<decltype(p)>>(Whole(value)); },
-             },
-             ref_);
+  std::visit(
+      Overloaded{
+          [](std::monostate) {},
+          [](const Text&) {},
+          [&](bool* p) { *p = value != 0; },
+          [&](errors::Real48* p) { *p = errors::Real48(value); },
+          [&](double* p) { *p = value; },
+          [&](auto* p) { *p = static_cast<std::remove_pointer_t<decltype(p)>>(Whole(value)); },
+      },
+      ref_);
 }
 
 }  // namespace forms

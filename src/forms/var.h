@@ -29,16 +29,16 @@ class Var {
                            int32_t*, errors::Real48*, double*, Text>;
 
   Var() = default;
-  Var(bool& v) : ref_(&v) {}             // NOLINT: implicit, so SayGet takes the variable
-  Var(uint8_t& v) : ref_(&v) {}          // NOLINT
-  Var(int8_t& v) : ref_(&v) {}           // NOLINT
-  Var(char& v) : ref_(&v) {}             // NOLINT
-  Var(int16_t& v) : ref_(&v) {}          // NOLINT
-  Var(uint16_t& v) : ref_(&v) {}         // NOLINT
-  Var(int32_t& v) : ref_(&v) {}          // NOLINT
-  Var(errors::Real48& v) : ref_(&v) {}   // NOLINT
-  Var(double& v) : ref_(&v) {}           // NOLINT
-  Var(std::string& v)                    // NOLINT
+  Var(bool& v) : ref_(&v) {}            // NOLINT: implicit, so SayGet takes the variable
+  Var(uint8_t& v) : ref_(&v) {}         // NOLINT
+  Var(int8_t& v) : ref_(&v) {}          // NOLINT
+  Var(char& v) : ref_(&v) {}            // NOLINT
+  Var(int16_t& v) : ref_(&v) {}         // NOLINT
+  Var(uint16_t& v) : ref_(&v) {}        // NOLINT
+  Var(int32_t& v) : ref_(&v) {}         // NOLINT
+  Var(errors::Real48& v) : ref_(&v) {}  // NOLINT
+  Var(double& v) : ref_(&v) {}          // NOLINT
+  Var(std::string& v)                   // NOLINT
       : ref_(Text{&v, 255, &GetString, &SetString}) {}
   template <int N>
   Var(errors::PString<N>& v)  // NOLINT
