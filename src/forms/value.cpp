@@ -209,7 +209,7 @@ std::string ShownText(const Get& g) {
           std::string(1, g.var.GetNumber() != 0 ? letters.true_display : letters.false_display), w);
     }
     case kChar:
-      return PadTo(std::string(1, static_cast<char>(g.var.GetNumber())), w);
+      return PadTo(std::string(1, static_cast<char>(static_cast<uint8_t>(g.var.GetNumber()))), w);
     case kReal:
       text = FitNumber(errors::RealToStr(g.var.GetNumber(), w, g.option), w);
       break;

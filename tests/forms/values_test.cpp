@@ -68,6 +68,8 @@ TEST_F(ValuesTest, TextsShowPaddedWithTheirTemplateLiterals) {
   EXPECT_EQ(Shown(true, forms::kLogical, 0), "Y");
   EXPECT_EQ(Shown(false, forms::kLogical, 0), "N");
   EXPECT_EQ(Shown('q', forms::kChar, 0), "q");
+  EXPECT_EQ(Shown('\x82', forms::kChar, 0), "\x82");
+  EXPECT_EQ(Shown(uint8_t{0xA4}, forms::kChar, 0), "\xA4");
 }
 
 TEST_F(ValuesTest, DateTemplateFollowsTheCountry) {
