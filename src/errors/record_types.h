@@ -23,7 +23,8 @@ struct PString {
   // Stores text cut to the capacity.
   void assign(std::string_view text) {
     len = static_cast<uint8_t>(text.size() > N ? N : text.size());
-    std::memcpy(s, text.data(), len);
+    // An empty view may carry no buffer at all; memcpy must not be given a null source.
+    if (len > 0) std::memcpy(s, text.data(), len);
   }
   PString& operator=(std::string_view text) {
     assign(text);
