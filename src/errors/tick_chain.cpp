@@ -50,16 +50,29 @@ int FindHandle(uint8_t handle) {
   return 0;
 }
 
+// The handle of a new entry: the handle of the entry before it plus 1. Handles only grow, so
+// after many additions and removals the 8-bit count passes 255; from then on a handle that is 0
+// or 1 (0 is the failure answer, 1 the startup entry's) or already held by an entry is replaced
+// by the lowest handle from 2 that no entry holds.
+uint8_t NextHandle(int entry) {
+  auto handle = static_cast<uint8_t>(S().ticks[entry - 1].handle + 1);
+  if (handle >= 2 && FindHandle(handle) == 0) return handle;
+  handle = 2;
+  while (FindHandle(handle) != 0) ++handle;
+  return handle;
+}
+
 }  // namespace
 
 uint8_t AddISRVector(TickHandler handler) {
   uint8_t handle = 0;
   {
     std::lock_guard lock(S().tick_mutex);
-    for (int i = 2; i <= kTickEntries && handle == 0; ++i) {
-      if (S().ticks[i].handler != nullptr) continue;
-      handle = static_cast<uint8_t>(S().ticks[i - 1].handle + 1);
-      S().ticks[i] = TickEntry{handler, handle};
+    int entry = 2;
+    while (entry <= kTickEntries && S().ticks[entry].handler != nullptr) ++entry;
+    if (entry <= kTickEntries) {
+      handle = NextHandle(entry);
+      S().ticks[entry] = TickEntry{handler, handle};
       S().installed.store(handler);
     }
   }

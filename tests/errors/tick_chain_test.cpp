@@ -82,6 +82,26 @@ TEST_F(TickChainTest, RemovingAMiddleHandlerKeepsTheOthersHandles) {
   EXPECT_EQ(calls[0] + calls[2] + calls[3], 0);
 }
 
+TEST_F(TickChainTest, HandlesStayUsableWhenTheCountPassesTwoHundredFiftyFive) {
+  // Each round adds a handler after the oldest and removes the oldest: the handles keep growing
+  // past what eight bits hold, while only two entries are ever in use.
+  TickHandler oldest_handler = kHandlers[0];
+  uint8_t oldest = AddISRVector(oldest_handler);
+  for (int round = 0; round < 300; ++round) {
+    TickHandler newest_handler = kHandlers[1 + round % 2];
+    uint8_t newest = AddISRVector(newest_handler);
+    ASSERT_GE(newest, 2) << round;
+    ASSERT_NE(newest, oldest) << round;
+    ASSERT_EQ(ChainISRAddress(newest), oldest_handler) << round;
+    RemoveISRVector(oldest);
+    ASSERT_EQ(ErrorCode(), 0) << round;
+    oldest = newest;
+    oldest_handler = newest_handler;
+  }
+  for (int i = 0; i < 8; ++i) EXPECT_NE(AddISRVector(kHandlers[3]), 0) << i;
+  EXPECT_EQ(ErrorCode(), 0);  // nothing left behind: the other eight entries were free
+}
+
 TEST_F(TickChainTest, UnknownHandlesFail) {
   EXPECT_EQ(ChainISRAddress(2), nullptr);
   EXPECT_EQ(ErrorMessage(), "Handle not found [ChainISRAddress]");
