@@ -94,8 +94,9 @@ std::string DateFrom(int year, int month, int day) {
   std::string yy = two_digit && !CenturyOn() ? yyyy.substr(yyyy.size() - 2) : yyyy;
   std::string result = DisplayDate(Zeroed(mm + "/" + dd + "/" + yy));
 
+  // February 30 and 31 are refused in a leap year too; other months may have day 31.
   bool valid = month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
-               (month != 2 || day <= 28 || IsLeapYear(full_year));
+               (month != 2 || day <= 28 || (day == 29 && IsLeapYear(full_year)));
   if (valid) {
     errors::ClearError();
   } else {

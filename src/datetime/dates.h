@@ -32,7 +32,8 @@ int CurrentCentury();
 bool IsLeapYear(int year);
 
 // The date text of the given numbers in the display format. An invalid date (month outside
-// 1-12, day outside 1-31, February 29-31 outside a leap year) raises error 220 with the message
+// 1-12, day outside 1-31, February 30 or 31, or 29 outside a leap year; other months are not
+// checked against their length) raises error 220 with the message
 // "[DateFrom(YYYY,MM,DD)]" and the text is still returned; a valid one clears the error code.
 // A year below 100 gets CurrentCentury() added.
 std::string DateFrom(int year, int month, int day);

@@ -101,6 +101,9 @@ TEST_F(DatesTest, DateFromValidation) {
       {1995, 1, 32, "[DateFrom(1995,01,32)]"},
       // A two-digit year is shown with its century.
       {95, 2, 30, "[DateFrom(1995,02,30)]"},
+      // February never has a 30th or 31st, not even in a leap year.
+      {1996, 2, 30, "[DateFrom(1996,02,30)]"},
+      {2000, 2, 31, "[DateFrom(2000,02,31)]"},
   };
   for (const Case& c : cases) {
     errors::ClearError();
