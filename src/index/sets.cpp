@@ -78,7 +78,10 @@ void Reindex() {
   Area& a = CurrentAreaState();
   if (!a.AnyOpen()) Fail(221, "No open indexes with " + DbfFileName() + " [REINDEX]");
   int remembered = a.current_order;
-  SetOrderTo(1);
+  // Every index is rebuilt, so order 1 is taken without positioning on it: after a pack the
+  // old files no longer match the table.
+  a.current_order = 1;
+  if (a.cache) a.cache->Clear();
   for (int order = 1; order <= kMaxOrders; ++order) {
     const Descriptor* d = a.opened[order].get();
     if (d == nullptr) continue;

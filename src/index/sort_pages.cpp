@@ -125,7 +125,7 @@ SortPages::~SortPages() {
 
 uint8_t* SortPages::SlotData(int slot) {
   PageSlot& s = slots_[slot];
-  if (!s.data) s.data = std::make_unique<uint8_t[]>(plan_.page_bytes);
+  if (!s.data) s.data = std::make_unique_for_overwrite<uint8_t[]>(plan_.page_bytes);
   return s.data.get();
 }
 

@@ -175,6 +175,20 @@ TEST_F(SetsTest, PackRebuildsTheOpenIndexes) {
   EXPECT_EQ(HeaderOf(FileBytes("TAGS.IND")).count, 2);
 }
 
+// The pack leaves the old index files behind the table; the rebuild must not position on them.
+TEST_F(SetsTest, PackRebuildsWhileAnotherOrderControls) {
+  SetUpTable();
+  Open(NameKey, "names", 1);
+  Open(TagKey, "tags", 2);
+  indexes::SET_ORDER_TO(2);
+  table::GO(1);
+  table::DeleteRec();
+  table::Pack();
+  ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  EXPECT_EQ(indexes::CurrentOrder(), 2);
+  EXPECT_EQ(Walk(), (Recs{2, 1, 3}));  // tags 2, 3, 4
+}
+
 TEST_F(SetsTest, AnEmptyIndexOpensAtBothEnds) {
   OpenTable();
   Build(NameKey, "names");
