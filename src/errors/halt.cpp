@@ -8,6 +8,7 @@
 #include "errors/text.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "platform/ticker.h"
 
 namespace errors {
 namespace {
@@ -39,6 +40,8 @@ void AwaitKey() {
 
 void DrawBand(int code, const std::string& message, bool wait_for_key) {
   namespace console = platform::console;
+  // No tick handler (the clock) may draw over the band or into its copy for the normal screen.
+  platform::StopTicker();
   console::Write("\a\r\n");
   int lines = 1 + CountChar('\n', message) + (wait_for_key ? 1 : 0);
   console::Window(1, 1, platform::kScreenCols, lines + 5);
