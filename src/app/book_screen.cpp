@@ -1,0 +1,190 @@
+// The book screen in its three modes.
+#include "app/book_screen.h"
+
+#include <cstring>
+
+#include "app/state.h"
+#include "datetime/dates.h"
+#include "errors/text.h"
+#include "forms/forms.h"
+#include "screen/screen.h"
+#include "table/table.h"
+
+namespace app {
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kBlinkBlack = 128;
+
+// The definable labels are taken from the settings when the form is declared.
+const char* const kFirstLabel = "\x01";
+const char* const kSecondLabel = "\x02";
+
+// One entry field of the book form, in table field order.
+struct BookField {
+  int col;
+  int row;
+  const char* label;
+  forms::Var (*var)(BookRecord&);
+  uint8_t type;
+  int width;
+  const char* picture;
+};
+
+const BookField kBookFields[] = {
+    {4, 3, "AUTHOR: ", [](BookRecord& b) { return forms::Var(b.author); }, forms::kString, 50,
+     nullptr},
+    {4, 4, "EDITOR OR CO-AUTHOR: ", [](BookRecord& b) { return forms::Var(b.coauthor); },
+     forms::kString, 37, nullptr},
+    {4, 5, "TITLE: ", [](BookRecord& b) { return forms::Var(b.title); }, forms::kString, 50, "@!"},
+    {4, 6, "SUBJECT: ", [](BookRecord& b) { return forms::Var(b.subject); }, forms::kString, 50,
+     nullptr},
+    {4, 7, "EDITION: ", [](BookRecord& b) { return forms::Var(b.edition); }, forms::kString, 50,
+     nullptr},
+    {4, 8, "PUBLISHER: ", [](BookRecord& b) { return forms::Var(b.publisher); }, forms::kString, 30,
+     nullptr},
+    {46, 8, "YEAR: ", [](BookRecord& b) { return forms::Var(b.year); }, forms::kString, 4, "@9"},
+    {58, 8, "CITY: ", [](BookRecord& b) { return forms::Var(b.city); }, forms::kString, 15,
+     nullptr},
+    {4, 9, "SOURCE: ", [](BookRecord& b) { return forms::Var(b.source); }, forms::kString, 50,
+     nullptr},
+    {4, 10, "CONDITION: ", [](BookRecord& b) { return forms::Var(b.condition); }, forms::kString,
+     50, nullptr},
+    {4, 11, "COST: ", [](BookRecord& b) { return forms::Var(b.cost); }, forms::kReal, 9, nullptr},
+    {20, 11, "DATE: ", [](BookRecord& b) { return forms::Var(b.buy_date); }, forms::kDate, 10,
+     nullptr},
+    {38, 11, "VALUE: ", [](BookRecord& b) { return forms::Var(b.value); }, forms::kReal, 9,
+     nullptr},
+    {55, 11, "VALUE DATE: ", [](BookRecord& b) { return forms::Var(b.value_date); }, forms::kDate,
+     10, nullptr},
+    {4, 12, "REFERENCE: ", [](BookRecord& b) { return forms::Var(b.reference); }, forms::kString,
+     50, nullptr},
+    {4, 13, "LOCATION: ", [](BookRecord& b) { return forms::Var(b.location); }, forms::kString, 20,
+     nullptr},
+    {38, 13, "LOANED TO: ", [](BookRecord& b) { return forms::Var(b.loaned_to); }, forms::kString,
+     20, nullptr},
+    {4, 14, kFirstLabel, [](BookRecord& b) { return forms::Var(b.key1); }, forms::kString, 20,
+     nullptr},
+    {37, 14, kSecondLabel, [](BookRecord& b) { return forms::Var(b.key2); }, forms::kString, 20,
+     nullptr},
+};
+
+constexpr int kNoteRow = 17;
+constexpr int kNoteWidth = 70;
+constexpr int kRealDecimals = 2;
+
+std::string FieldLabel(const BookField& field) {
+  const Settings& settings = AppState().settings;
+  if (field.label == kFirstLabel) return ScreenLabel(settings.label1);
+  if (field.label == kSecondLabel) return ScreenLabel(settings.label2);
+  return field.label;
+}
+
+void DeclareFields(BookRecord& copy) {
+  for (const BookField& field : kBookFields) {
+    uint8_t option = field.type == forms::kReal ? kRealDecimals : 0;
+    forms::SayGet(field.col, field.row, FieldLabel(field), field.var(copy), field.type, field.width,
+                  option);
+    if (field.picture != nullptr) forms::PICTURE(field.picture);
+  }
+  for (int i = 0; i < 6; ++i) {
+    forms::SayGet(4, kNoteRow + i, "", copy.note[i], forms::kString, kNoteWidth, 0);
+  }
+}
+
+void DrawSeparator() {
+  screen::Say(2, 15, "\xCC");
+  screen::Say(3, 15, errors::Replicate('\xCD', 76));
+  screen::Say(79, 15, "\xB9");
+  screen::Say(4, 16, "NOTES:");
+}
+
+bool CopyDiffers() {
+  const State& st = AppState();
+  return std::memcmp(&st.edit_copy, &st.book, sizeof(BookRecord)) != 0;
+}
+
+bool FormFinished() {
+  return forms::ExitCode() < 1;
+}
+
+void EditBook() {
+  forms::ReadGets();
+  if (!FormFinished() || !CopyDiffers()) return;
+  AppState().book = AppState().edit_copy;
+  table::Replace();
+}
+
+void AddBook() {
+  forms::ReadGets();
+  if (FormFinished() && CopyDiffers()) {
+    AppState().book = AppState().edit_copy;
+    table::Append();
+  } else if (table::RecCount() > 0) {
+    table::SKIP(0);
+  } else {
+    table::ClearRecord();
+  }
+}
+
+bool NoCurrentBook() {
+  return table::RecCount() == 0 || table::RecNo() > table::RecCount();
+}
+
+}  // namespace
+
+std::string ItemLine(int record, int count) {
+  return "[ Item # " + std::to_string(record) + " of " + std::to_string(count) +
+         " ]\xCD\xCD\xCD\xCD";
+}
+
+std::string ScreenLabel(const std::string& label) {
+  return errors::Upper(errors::LTrim(errors::RTrim(label))) + ": ";
+}
+
+void BookHeader() {
+  State& st = AppState();
+  bool colour = screen::IsColorDisplay();
+  screen::PushColors();
+  if (colour) screen::SetColors(kBlack, kLightGrey, kLightGrey, kBlack);
+  if (!st.header_drawn) {
+    screen::Say(1, 1, errors::Spaces(80));
+    st.header_drawn = true;
+  }
+  screen::Say(kHeaderTitleCol, 1, kHeaderTitle);
+  screen::Say(kHeaderDateCol, 1, datetime::Today());
+  if (colour) screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
+  screen::Say(kDeletedCol, 1, st.book.deleted ? "DELETED" : "       ");
+  screen::PopColors();
+}
+
+void BookScreen(BookMode mode) {
+  State& st = AppState();
+  BookHeader();
+  screen::Say(kItemLineCol, 2, ItemLine(table::RecNo(), table::RecCount()));
+  if (mode == BookMode::kEdit && NoCurrentBook()) {
+    st.edit_copy = st.book;
+    DeclareFields(st.edit_copy);
+    DrawSeparator();
+    return AddBook();
+  }
+  if (mode == BookMode::kAdd) table::ClearRecord();
+  st.edit_copy = st.book;
+  if (mode == BookMode::kAdd) {
+    st.edit_copy.buy_date = datetime::Today();
+    st.edit_copy.value_date = datetime::Today();
+  }
+  DeclareFields(st.edit_copy);
+  DrawSeparator();
+  switch (mode) {
+    case BookMode::kDisplay:
+      return forms::ClearGets();
+    case BookMode::kEdit:
+      return EditBook();
+    case BookMode::kAdd:
+      return AddBook();
+  }
+}
+
+}  // namespace app

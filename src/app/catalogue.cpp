@@ -1,0 +1,293 @@
+// Start-up, the main menu loop and shutdown.
+#include "app/catalogue.h"
+
+#include <string>
+
+#include "app/book_screen.h"
+#include "app/find.h"
+#include "app/handlers.h"
+#include "app/state.h"
+#include "app/tables.h"
+#include "datetime/clock.h"
+#include "datetime/dates.h"
+#include "dialogs/message_box.h"
+#include "dialogs/progress.h"
+#include "errors/errors.h"
+#include "forms/forms.h"
+#include "index/index.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
+#include "screen/menu.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "table/table.h"
+
+namespace app {
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kWhite = 15;
+constexpr int kRed = 4;
+
+// The main background colour for the background colour setting.
+int BackgroundColour(const std::string& setting) {
+  if (setting == "2") return 4;  // red
+  if (setting == "3") return 2;  // green
+  if (setting == "4") return 0;  // black
+  if (setting == "5") return 5;  // magenta
+  if (setting == "6") return 6;  // brown
+  if (setting == "7") return 7;  // light grey
+  return 1;                      // blue
+}
+
+void SetCatalogueColours() {
+  if (!screen::IsColorDisplay()) return;
+  int background = BackgroundColour(AppState().settings.background);
+  screen::SetColors(kWhite, background, kBlack, kLightGrey);
+  screen::SetActiveGetColor(kBlack, kLightGrey);
+  datetime::SetClockColor(kBlack, kLightGrey);
+  dialogs::SetMessageColors(kWhite, kRed, kWhite, kRed);
+  dialogs::SetScaleColors(kLightGrey, kRed, kBlack, kRed);
+}
+
+std::string Description(uint8_t letter) {
+  switch (letter) {
+    case 'A':
+      return "Add new book to file";
+    case 'B':
+      return "Display last book in file";
+    case 'C':
+      return "Permanently remove books marked for deletion";
+    case 'D':
+      return AppState().book.deleted ? "Un-delete current book"
+                                     : "Mark current book for future deletion";
+    case 'E':
+      return "Edit currently displayed book";
+    case 'F':
+      return "Find book by " + AppState().order_name;
+    case 'L':
+      return "Show only books of a specific " + AppState().order_name;
+    case 'N':
+      return "Display next book";
+    case 'O':
+      return "Change order in which books are displayed";
+    case 'P':
+      return "Display previous book";
+    case 'Q':
+      return "Quit to DOS";
+    case 'R':
+      return "Send report to screen, printer, or file";
+    case 'S':
+      return "Locate text in any field of any book";
+    case 'T':
+      return "Display first book in file";
+    case 'V':
+      return "Browse books in table format";
+    default:
+      return {};
+  }
+}
+
+void RunCommand(void (*command)()) {
+  CommandScope scope;
+  command();
+}
+
+void NextBook() {
+  if (table::RecCount() == 0) return DatabaseIsEmpty();
+  table::SKIP(1);
+  if (!table::dEOF()) return;
+  if (table::RecCount() > 1) screen::Beep();
+  table::GoBottom();
+}
+
+void PrevBook() {
+  if (table::RecCount() == 0) return DatabaseIsEmpty();
+  table::SKIP(-1);
+  if (table::dBOF() && table::RecCount() > 1) screen::Beep();
+}
+
+void ToggleDeletion() {
+  if (table::RecCount() == 0) return DatabaseIsEmpty();
+  if (table::Deleted()) {
+    table::RecallRec();
+  } else {
+    table::DeleteRec();
+  }
+}
+
+void Dispatch(uint8_t letter) {
+  switch (letter) {
+    case 'A':
+      return BookScreen(BookMode::kAdd);
+    case 'B':
+      return table::GoBottom();
+    case 'C':
+      return RunCommand(CleanBooks);
+    case 'D':
+      return ToggleDeletion();
+    case 'E':
+      return BookScreen(BookMode::kEdit);
+    case 'F':
+      return RunCommand(FindBook);
+    case 'L':
+      return RunCommand(LimitBooks);
+    case 'N':
+      return NextBook();
+    case 'O':
+      return RunCommand(ChangeOrder);
+    case 'P':
+      return PrevBook();
+    case 'R':
+      return RunCommand(BookReport);
+    case 'S':
+      return RunCommand(SearchBooks);
+    case 'T':
+      return table::GoTop();
+    case 'V':
+      return RunCommand(ViewBooks);
+    default:
+      return;
+  }
+}
+
+bool QuitConfirmed() {
+  CommandScope scope;
+  return dialogs::MessageBox("Are you sure you want to quit?", "BUTTONS=Yes No") != 'N';
+}
+
+}  // namespace
+
+uint8_t CommandLetter(uint8_t chosen_letter, uint8_t last_key) {
+  switch (last_key) {
+    case 1:
+      return 'T';
+    case 5:
+    case 18:
+      return 'P';
+    case 24:
+    case 3:
+      return 'N';
+    case 26:
+      return 'B';
+    default:
+      return chosen_letter;
+  }
+}
+
+void StartServices() {
+  errors::Start();
+  table::Start();
+  indexes::Start();
+  screen::Start();
+  forms::Start();
+  datetime::InitClock();
+  dialogs::StartMessages();
+}
+
+void Startup() {
+  State& st = AppState();
+  platform::console::ClrScr();
+  screen::SetCoordMode(0);
+  screen::SetBeep(1000, 2, 25);
+  screen::HideCursor();
+  // Ctrl+Break cannot stop the program: the terminal runs without signal keys.
+  forms::EnableEscape();
+  for (const HotKeyEntry& entry : kHotKeys) screen::SetHotKey(entry.scan_code, entry.handler);
+  datetime::SetClockFormat("HH:MM AMPM");
+  datetime::SetClockPos(2, 1);
+  table::ActivityAt(1, 1);
+  datetime::SetCenturyOn();
+  st.header_drawn = false;
+  st.find_text.clear();
+  st.filter_value.clear();
+  ReadSettings();
+  dialogs::SetScale(10, 12, 70, 14, 1, " WITHSCALE");
+  SetCatalogueColours();
+  dialogs::SetMessageBox(12, 130, "");
+  OpenCatalogue();
+  platform::console::ClrScr();
+  table::ShowActivity();
+  datetime::StartClock();
+  screen::ShadeAt(1, 1, 1, kBlack + 16 * kLightGrey);
+}
+
+void MainLoop() {
+  State& st = AppState();
+  const std::string_view hot_keys(kMenuHotKeyCodes, sizeof kMenuHotKeyCodes);
+  for (;;) {
+    st.command_active = false;
+    LiftLimitWhenNothingShows();
+    BookScreen(BookMode::kDisplay);
+    screen::SetMenuProc(MenuDescription);
+    screen::SetMenuHotKeys(hot_keys, MenuHotKey);
+    screen::Say(1, 24, kMenuText);
+    screen::MenuSelect(1, 24, 80, 24, kBlack, kLightGrey);
+    uint8_t letter = CommandLetter(screen::ChosenLetter(), screen::LastKey());
+    if (letter == 'Q' || screen::ChosenItem() == 0) {
+      if (QuitConfirmed()) return;
+      continue;
+    }
+    Dispatch(letter);
+  }
+}
+
+void Shutdown() {
+  datetime::StopClock();
+  if (screen::IsColorDisplay()) screen::SetColors(kLightGrey, kBlack, kBlack, kLightGrey);
+  platform::console::ClrScr();
+  std::string banner;
+  for (std::string_view line : kBannerLines) banner.append(line).append("\n");
+  platform::WriteAfterClose(banner);
+}
+
+void RunCatalogue() {
+  StartServices();
+  Startup();
+  screen::ExplodeBox(2, 2, 79, 23, 2, "");
+  MainLoop();
+  Shutdown();
+}
+
+void MenuDescription() {
+  screen::PushColors();
+  screen::SetColors(kBlack, kLightGrey, kLightGrey, kBlack);
+  screen::ClearEol(1, 25);
+  std::string description = Description(screen::ChosenLetter());
+  if (!description.empty()) screen::Say(2, 25, description);
+  screen::Say(70, 25, "F1 = Help");
+  screen::PopColors();
+}
+
+void MenuHotKey() {
+  for (const HotKeyEntry& entry : kHotKeys) {
+    if (entry.scan_code == screen::LastKey()) return entry.handler();
+  }
+}
+
+void DatabaseIsEmpty() {
+  dialogs::MessageBox("Database is empty.", "3");
+}
+
+void PauseKey() {
+  screen::GotoXY(80, 25);
+  if (errors::WaitKey() == 0) errors::WaitKey();
+}
+
+void CleanBooks() {
+  if (table::RecCount() == 0) return DatabaseIsEmpty();
+  if (dialogs::MessageBox("Remove all records marked as deleted?", "Buttons=Yes No") != 'Y') return;
+  dialogs::MessageBox("Removing deleted records.", "0");
+  platform::Flush();
+  table::Pack();
+  dialogs::CloseMessage();
+}
+
+// The table browser is not part of this build: View keeps its place in the menu and its empty
+// check, and shows nothing else.
+void ViewBooks() {
+  if (table::RecCount() == 0) return DatabaseIsEmpty();
+}
+
+}  // namespace app

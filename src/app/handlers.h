@@ -1,0 +1,42 @@
+// The function-key handlers of the catalogue and the other commands that belong to its help,
+// settings, want-list, contact and report screens. The main menu and every data-entry form run
+// them (the same table serves both): F1 help, Shift+F1 manual, F3 condition definitions,
+// F4 configuration, F5 machine information, F6-F9 want list, F10 contacts.
+//
+// Invariants: the want-list and contact handlers (F6-F10) do nothing while CommandActive is set;
+// the manual and configuration handlers keep CommandActive set while they run and restore the
+// value they found.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+void HelpScreen();       // F1
+void ShowManual();       // Shift+F1
+void ConditionScreen();  // F3
+void SettingsDialog();   // F4
+void MachineInfo();      // F5
+void AddWant();          // F6
+void EditWant();         // F7
+void DeleteWant();       // F8
+void PrintWants();       // F9
+void Contacts();         // F10
+
+// Reads FO.CFG into the settings at start.
+void ReadSettings();
+// The Report command of the main menu.
+void BookReport();
+
+struct HotKeyEntry {
+  uint8_t scan_code;
+  void (*handler)();
+};
+// F1, Shift+F1, F3 ... F10 with their handlers, in that order.
+inline constexpr HotKeyEntry kHotKeys[] = {
+    {59, HelpScreen},  {84, ShowManual}, {61, ConditionScreen}, {62, SettingsDialog},
+    {63, MachineInfo}, {64, AddWant},    {65, EditWant},        {66, DeleteWant},
+    {67, PrintWants},  {68, Contacts},
+};
+
+}  // namespace app

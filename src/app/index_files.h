@@ -1,0 +1,36 @@
+// The catalogue's index files and the index steps of start-up: every missing or unusable index
+// file is built under the notice "Indexing database...", then each table's index set is opened.
+//
+//   books      FOA.IND 1 Author, FOS.IND 2 Subject, FOT.IND 3 Title, FOD.IND 4 Date,
+//              FOL.IND 5 Loaned To
+//   want list  WANT.IND 1
+//   contacts   CONTACT.IND 1
+//
+// An index file is unusable when it does not describe its table as the table stands: a wrong
+// signature, a key length other than 50, a header record count other than the table's, or a
+// first key that differs from the key its record gives now (a table changed by another program).
+// Such a file is erased and rebuilt, so that no start halts on a stale index.
+//
+// The test reads the header and the nodes on the way to the first key itself, through
+// platform::File and the index file codec (index/format.h), without opening the file in a work
+// area: the root is node 1 and the first key lies at the end of its chain of Left links.
+#pragma once
+
+#include <string_view>
+
+#include "index/index.h"
+
+namespace app {
+
+// True when the index file holds data that is not a valid index of the current work area's
+// table for this key maker. A file that cannot be opened counts as usable, so that the index
+// engine reports it. Moves the table (to the first key's record).
+bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker);
+
+// With the table's work area current: build what is missing or unusable, then open the set.
+void OpenWantIndexes();
+void OpenContactIndexes();
+// Leaves order 1 (Author) controlling and OrderName "Author".
+void OpenBookIndexes();
+
+}  // namespace app

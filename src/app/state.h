@@ -1,0 +1,64 @@
+// The catalogue's application-wide state: the three record buffers the tables are opened with,
+// the book screen's edit copy, the command flag that keeps the want-list and contact keys out of
+// commands with dialogs of their own, the current order's name, the find and limit texts, and the
+// settings with their defaults.
+//
+// Invariants: the record buffers stay at one address for the whole run (the table engine keeps
+// pointers to them); OrderName is always one of the five order names; Reset() puts everything
+// back to its start-up value, for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/records.h"
+
+namespace app {
+
+// The settings, with the defaults that stand while no settings file has been read.
+struct Settings {
+  int16_t printer_port = 0;  // 0-3: LPT1-LPT4
+  int16_t top_margin = 5;
+  int16_t left_margin = 5;
+  int16_t lines_per_page = 60;  // 0: no pagination
+  std::string money_symbol = "$";
+  std::string label1 = "      ISBN";
+  std::string label2 = "Media Type";
+  std::string background = "1";
+};
+
+struct State {
+  BookRecord book;
+  WantRecord want;
+  ContactRecord contact;
+  BookRecord edit_copy;
+
+  bool command_active = false;
+  std::string order_name = "Author";
+  std::string find_text;
+  std::string filter_value;
+  PString<33> limit_input;  // the Limit prompt's input, cut to 33 characters
+  int32_t last_match = 0;
+  bool header_drawn = false;
+
+  Settings settings;
+
+  void Reset() { *this = State(); }
+};
+
+State& AppState();
+
+// Runs a command with CommandActive set, restoring the value it found when it ends. Each
+// command and handler keeps the saved value itself, so nested handlers cannot lose it.
+class CommandScope {
+ public:
+  CommandScope() : saved_(AppState().command_active) { AppState().command_active = true; }
+  ~CommandScope() { AppState().command_active = saved_; }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  bool saved_;
+};
+
+}  // namespace app

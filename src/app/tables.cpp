@@ -1,0 +1,138 @@
+// Creating and opening the catalogue tables.
+#include "app/tables.h"
+
+#include <string>
+
+#include "app/index_files.h"
+#include "app/state.h"
+#include "errors/errors.h"
+#include "errors/text.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
+
+namespace app {
+namespace {
+
+constexpr int kRangeCheckError = 201;
+
+std::vector<table::FieldEntry> BookFields() {
+  std::vector<table::FieldEntry> f = {
+      {"AUTHOR", 'C', 50, 0},    {"COAUTHOR", 'C', 50, 0},  {"TITLE", 'C', 50, 0},
+      {"SUBJECT", 'C', 50, 0},   {"EDITION", 'C', 50, 0},   {"PUBLISHER", 'C', 30, 0},
+      {"YEAR", 'C', 4, 0},       {"CITY", 'C', 15, 0},      {"SOURCE", 'C', 50, 0},
+      {"CONDITION", 'C', 50, 0}, {"COST", 'N', 9, 2},       {"VALUE", 'N', 9, 2},
+      {"BUY_DATE", 'D', 8, 0},   {"VALUE_DATE", 'D', 8, 0}, {"REFERENCE", 'C', 50, 0},
+      {"LOCATION", 'C', 20, 0},  {"LOANED_TO", 'C', 20, 0}, {"KEY1", 'C', 20, 0},
+      {"KEY2", 'C', 20, 0},
+  };
+  for (int i = 1; i <= 6; ++i) f.push_back({"NOTE" + std::to_string(i), 'C', 70, 0});
+  f.push_back({"MARK", 'L', 1, 0});
+  return f;
+}
+
+std::vector<table::FieldEntry> WantFields() {
+  return {{"AUTHOR", 'C', 50, 0},
+          {"TITLE", 'C', 50, 0},
+          {"EDITION", 'C', 50, 0},
+          {"NOTE", 'C', 50, 0},
+          {"MARK", 'L', 1, 0}};
+}
+
+std::vector<table::FieldEntry> ContactFields() {
+  return {{"TITLE", 'C', 4, 0},     {"FIRST", 'C', 15, 0},   {"LAST", 'C', 15, 0},
+          {"POSITION", 'C', 30, 0}, {"COMPANY", 'C', 50, 0}, {"ADDRESS", 'C', 50, 0},
+          {"CITY", 'C', 20, 0},     {"STATE", 'C', 10, 0},   {"ZIP", 'C', 10, 0},
+          {"PHONE", 'C', 13, 0},    {"FAX", 'C', 13, 0},     {"MARK", 'L', 1, 0},
+          {"NOTE", 'C', 50, 0},     {"TYPE", 'C', 2, 0}};
+}
+
+bool FieldBreaksRule(char type, int length, int decimals) {
+  switch (type) {
+    case 'C':
+      return length > 254;
+    case 'N':
+      return length > 19 || decimals > 15 || (decimals > 0 && length < decimals + 2);
+    case 'D':
+    case 'L':
+    case 'M':
+      return false;
+    default:
+      return true;
+  }
+}
+
+// A missing table is created empty; its old index files describe another table and go.
+void CreateIfMissing(std::string_view table_name, std::initializer_list<const char*> indexes) {
+  if (table::FileExists(table_name)) return;
+  CreateCatalogueTable(table_name);
+  for (const char* index : indexes) {
+    if (table::FileExists(index)) table::EraseFile(index);
+  }
+}
+
+template <int N>
+void Fill(PString<N>& field, std::string_view text) {
+  std::string padded(text.substr(0, N));
+  padded.resize(N, ' ');
+  field = padded;
+}
+
+void SeedContacts() {
+  if (table::RecCount() > 0) return;
+  ContactRecord& c = AppState().contact;
+  Fill(c.last, kSeedContact.last);
+  Fill(c.first, kSeedContact.first);
+  Fill(c.company, kSeedContact.company);
+  Fill(c.address, kSeedContact.address);
+  Fill(c.city, kSeedContact.city);
+  Fill(c.state, kSeedContact.state);
+  Fill(c.zip, kSeedContact.zip);
+  Fill(c.phone, "");
+  table::Append();
+}
+
+}  // namespace
+
+std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
+  std::string name = errors::Upper(table_name);
+  if (name == "FO.DBF") return BookFields();
+  if (name == "WANT.DBF") return WantFields();
+  if (name == "CONTACT.DBF") return ContactFields();
+  return {};
+}
+
+void CheckFieldDefinition(const table::FieldEntry& field) {
+  char type = static_cast<char>(errors::UpCaseChar(static_cast<uint8_t>(field.type)));
+  if (!FieldBreaksRule(type, field.length, field.decimals)) return;
+  errors::SetError(kRangeCheckError,
+                   "Invalid field definition: " + field.name + " [CreateCatalogueTable]");
+}
+
+void CreateCatalogueTable(std::string_view table_name) {
+  platform::console::WriteLn("Creating " + std::string(table_name) + "...");
+  platform::Flush();
+  std::vector<table::FieldEntry> fields = CatalogueFields(table_name);
+  for (const table::FieldEntry& field : fields) CheckFieldDefinition(field);
+  table::CreateDbf(table_name, fields);
+}
+
+void OpenCatalogue() {
+  CreateIfMissing("FO.DBF", {"foa.ind", "fos.ind", "fot.ind", "fod.ind", "fol.ind"});
+  CreateIfMissing("WANT.DBF", {"WANT.ind"});
+  CreateIfMissing("CONTACT.DBF", {"CONTACT.ind"});
+
+  table::Select(2);
+  table::USE("WANT", AppState().want);
+  OpenWantIndexes();
+
+  table::Select(3);
+  table::USE("CONTACT", AppState().contact);
+  OpenContactIndexes();
+  SeedContacts();
+
+  table::Select(1);
+  table::USE("FO", AppState().book);
+  OpenBookIndexes();
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// The three catalogue tables in the current directory and the start-up procedure that creates
+// what is missing and opens everything:
+//
+//   area 1  FO.DBF       the books      26 fields, file record 985 bytes, buffer 1006
+//   area 2  WANT.DBF     the want list   5 fields, file record 202 bytes, buffer 206
+//   area 3  CONTACT.DBF  the contacts   14 fields, file record 284 bytes, buffer 297
+//
+// Invariants: after OpenCatalogue the three tables stay open until the program ends (the table
+// engine closes them at exit), area 1 is current with the Author index controlling, and the
+// contact table holds at least one record (the seed contact is added to an empty one).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "table/table.h"
+
+namespace app {
+
+// The contact that an empty contact table is given at start, so that it is never empty.
+struct SeedContactValues {
+  std::string_view last, first, company, address, city, state, zip;
+};
+inline constexpr SeedContactValues kSeedContact = {
+    "Quillfeather", "Marian", "Folianta Antiquarian Books", "17 Vellum Row", "Bindhaven",
+    "ME",           "04101",
+};
+
+// The field definitions of "FO.DBF", "WANT.DBF" or "CONTACT.DBF" (names without regard to case);
+// empty for any other name.
+std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name);
+
+// Stops the program with run-time error 201 when a field definition breaks the rule: type one
+// of C, D, L, M, N (upper-cased first); N at most 19 long with at most 15 decimals and, with
+// decimals, a length exceeding them by at least 2; C at most 254 long.
+void CheckFieldDefinition(const table::FieldEntry& field);
+
+// Writes "Creating <name>..." on its own line, checks the definitions and creates the table.
+void CreateCatalogueTable(std::string_view table_name);
+
+// Creates missing tables (erasing their stale index files), opens the want list, the contacts
+// and the books in areas 2, 3 and 1 with their index sets, seeds an empty contact table.
+void OpenCatalogue();
+
+}  // namespace app

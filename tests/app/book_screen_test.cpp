@@ -1,0 +1,196 @@
+// The book screen: adding and editing through the form, what reaches the file and what does not,
+// paging beeps, the deletion mark and Clean.
+#include "app/book_screen.h"
+
+#include "catalogue_fixture.h"
+#include "errors/text.h"
+#include "platform/files.h"
+
+namespace app_test {
+namespace {
+
+using BookScreenTest = CatalogueTest;
+
+// From AUTHOR, the number of Enters that reach a field of the form.
+std::string Fields(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += kEnter;
+  return keys;
+}
+
+TEST_F(BookScreenTest, AddStoresTheFormWithTheTitleInCapitalsAndTodaysDates) {
+  End end = Run({{AddBookKeys("Tolkien, J.R.R.", "the hobbit", "Fantasy"), nullptr},
+                 {"", [] {
+                    EXPECT_TRUE(At(4, 5, "TITLE: THE HOBBIT ")) << Screen();
+                    EXPECT_TRUE(At(30, 2, "[ Item # 1 of 1 ]"));
+                    EXPECT_TRUE(At(20, 11, "DATE: " + kToday));
+                  }}});
+  EXPECT_EQ(end, End::kScriptEnded);
+  EXPECT_EQ(
+      DbfRows("AUTHOR,TITLE,SUBJECT,BUY_DATE,VALUE_DATE,COST"),
+      std::vector<std::string>{" Tolkien, J.R.R.|THE HOBBIT|Fantasy|2024-03-15|2024-03-15|0.0"});
+
+  ReopenBooks();
+  ASSERT_EQ(table::RecCount(), 1);
+  const app::BookRecord& b = app::AppState().book;
+  EXPECT_EQ(errors::RTrim(b.author.view()), "Tolkien, J.R.R.");
+  EXPECT_EQ(b.author.len, 50);
+  EXPECT_EQ(errors::RTrim(b.title.view()), "THE HOBBIT");
+  EXPECT_EQ(b.buy_date.str(), kToday);
+}
+
+TEST_F(BookScreenTest, YearRefusesLetters) {
+  int tones = 0;
+  Run({{"", [&] { tones = platform::headless::ToneCount(); }},
+       {"ALe Guin" + Fields(6) + "19x68" + kEndForm, nullptr},
+       {"", [&] {
+          EXPECT_TRUE(At(46, 8, "YEAR: 1968")) << Screen();
+          EXPECT_GT(platform::headless::ToneCount(), tones);
+        }}});
+  EXPECT_EQ(DbfRows("AUTHOR,YEAR"), std::vector<std::string>{" Le Guin|1968"});
+}
+
+TEST_F(BookScreenTest, EscInAddAppendsNothingAndShowsThePreviousBookAgain) {
+  Run({{AddBookKeys("Austen", "Emma"), nullptr},
+       {"AWoolf" + kEsc, nullptr},
+       {"", [] {
+          EXPECT_TRUE(At(4, 3, "AUTHOR: Austen ")) << Screen();
+          EXPECT_TRUE(At(30, 2, "[ Item # 1 of 1 ]"));
+        }}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{" Austen|EMMA"});
+}
+
+TEST_F(BookScreenTest, EscInAddOnAnEmptyTableLeavesItEmpty) {
+  Run({{"AWoolf" + kEsc, nullptr}, {"", [] {
+                                      EXPECT_TRUE(At(4, 3, "AUTHOR:" + std::string(51, ' ')))
+                                          << Screen();
+                                      EXPECT_TRUE(At(20, 11, "DATE:   /  /    "));
+                                      EXPECT_TRUE(At(30, 2, "[ Item # 0 of 0 ]"));
+                                    }}});
+  EXPECT_TRUE(DbfRows().empty());
+}
+
+TEST_F(BookScreenTest, EditWithAChangeRewritesTheBook) {
+  Run({{AddBookKeys("Austen", "Emma"), nullptr},
+       {"E\x19"
+        "Bronte" +
+            kEndForm,
+        nullptr},
+       {"", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Bronte ")) << Screen(); }}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{" Bronte|EMMA"});
+}
+
+TEST_F(BookScreenTest, EditFinishedWithoutAChangeWritesNothing) {
+  // Any write from here on fails, which would halt the program.
+  End end = Run(
+      {{AddBookKeys("Austen", "Emma"), nullptr},
+       {"E" + Fields(3) + kEndForm, [] { platform::FailNthIo(platform::IoKind::kWrite, 1, 101); }},
+       {"", [] {
+          platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+          EXPECT_TRUE(At(4, 3, "AUTHOR: Austen ")) << Screen();
+        }}});
+  EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
+}
+
+TEST_F(BookScreenTest, EditLeftWithEscChangesNothing) {
+  Run({{AddBookKeys("Austen", "Emma"), nullptr},
+       {"E\x19"
+        "Bronte" +
+            kEsc,
+        nullptr},
+       {"", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Austen ")) << Screen(); }}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{" Austen|EMMA"});
+}
+
+TEST_F(BookScreenTest, EditOnAnEmptyTableAddsWithoutDefaultDates) {
+  Run({{"EPoe" + kEndForm, nullptr},
+       {"", [] { EXPECT_TRUE(At(30, 2, "[ Item # 1 of 1 ]")) << Screen(); }}});
+  EXPECT_EQ(DbfRows("AUTHOR,BUY_DATE"), std::vector<std::string>{" Poe|None"});
+}
+
+struct PageCase {
+  const char* name;
+  int books;
+  std::string keys;
+  const char* shown;  // the author on screen afterwards
+  int beeps;
+};
+
+class PagingTest : public CatalogueTest, public ::testing::WithParamInterface<PageCase> {};
+
+// The books are Adams and Brown, shown in author order; Brown, added last, is current.
+TEST_P(PagingTest, PagingPastEitherEndBeepsOnlyWithMoreThanOneBook) {
+  const PageCase& c = GetParam();
+  std::string setup = AddBookKeys("Adams", "One");
+  if (c.books > 1) setup += AddBookKeys("Brown", "Two");
+  int tones = 0;
+  Run({{setup, nullptr},
+       {c.keys, [&] { tones = platform::headless::ToneCount(); }},
+       {"", [&] {
+          EXPECT_TRUE(At(4, 3, std::string("AUTHOR: ") + c.shown + " ")) << Screen();
+          EXPECT_EQ(platform::headless::ToneCount() - tones, 2 * c.beeps);
+        }}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PagingTest,
+                         ::testing::Values(PageCase{"DownOnLast", 2, kDown, "Brown", 1},
+                                           PageCase{"PgDnOnLast", 2, kPgDn, "Brown", 1},
+                                           PageCase{"NextOnLast", 2, "N", "Brown", 1},
+                                           PageCase{"UpToFirst", 2, kUp, "Adams", 0},
+                                           PageCase{"UpOnFirst", 2, kUp + kUp, "Adams", 1},
+                                           PageCase{"PgUpOnFirst", 2, kPgUp + kPgUp, "Adams", 1},
+                                           PageCase{"HomeThenEnd", 2, kHome + kEnd, "Brown", 0},
+                                           PageCase{"TopThenPrev", 2, "TP", "Adams", 1},
+                                           PageCase{"DownWithOneBook", 1, kDown, "Adams", 0},
+                                           PageCase{"UpWithOneBook", 1, kUp, "Adams", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BookScreenTest, NextAndPrevOnAnEmptyTableSayTheDatabaseIsEmpty) {
+  bool notice = false;
+  Run({{"N", nullptr}, {" ", [&] { notice = OnScreen("Database is empty."); }}});
+  EXPECT_TRUE(notice);
+}
+
+TEST_F(BookScreenTest, DelMarksAndUnmarksTheBook) {
+  Run({{AddBookKeys("Austen", "Emma") + "D", nullptr},
+       {"D",
+        [] {
+          EXPECT_TRUE(At(13, 1, "DELETED")) << Screen();
+          EXPECT_EQ(AttrAt(13, 1), 0xF0);
+          EXPECT_TRUE(At(2, 25, "Un-delete current book")) << Screen();
+        }},
+       {"", [] {
+          EXPECT_TRUE(At(13, 1, "       "));
+          EXPECT_TRUE(At(2, 25, "Mark current book for future deletion")) << Screen();
+        }}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{" Austen|EMMA"});
+}
+
+TEST_F(BookScreenTest, DeletionMarkReachesTheFile) {
+  Run({{AddBookKeys("Austen", "Emma") + "D", nullptr}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{"*Austen|EMMA"});
+}
+
+TEST_F(BookScreenTest, CleanRemovesTheMarkedBooksAfterYes) {
+  bool asked = false;
+  Run({{AddBookKeys("Austen", "Emma") + AddBookKeys("Bronte", "Jane Eyre") + "D" + "C", nullptr},
+       {"Y", [&] { asked = OnScreen("Remove all records marked as deleted?"); }},
+       {"", [] { EXPECT_TRUE(At(2, 25, "Permanently remove")) << Screen(); },
+        "[ Item # 1 of 1 ]"}});
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{" Austen|EMMA"});
+}
+
+TEST_F(BookScreenTest, CleanAnsweredNoKeepsEverything) {
+  Run({{AddBookKeys("Austen", "Emma") + "D" + "C" + "N", nullptr}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{"*Austen|EMMA"});
+}
+
+TEST(BookScreenTexts, ItemLineAndLabels) {
+  EXPECT_EQ(app::ItemLine(12, 345), "[ Item # 12 of 345 ]\xCD\xCD\xCD\xCD");
+  EXPECT_EQ(app::ScreenLabel("      ISBN"), "ISBN: ");
+  EXPECT_EQ(app::ScreenLabel(" shelf mark "), "SHELF MARK: ");
+}
+
+}  // namespace
+}  // namespace app_test

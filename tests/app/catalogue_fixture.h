@@ -1,0 +1,251 @@
+// The whole catalogue on the headless terminal, in a fresh directory with a fixed date, driven by
+// a script of key strokes and screen checks.
+//
+// A script is a list of steps. Whenever the program waits for a key and the keys fed so far are
+// used up, the checks up to the next keys run (they see the screen as the program left it), then
+// those keys are fed. When the script is used up the run ends (ScriptEnded), unless the keys
+// quit the program first. After the run the exit procedures have run, so the files are closed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/catalogue.h"
+#include "app/state.h"
+#include "datetime/clock.h"
+#include "datetime/dates.h"
+#include "datetime/times.h"
+#include "dialogs/message_box.h"
+#include "dialogs/progress.h"
+#include "errors/errors.h"
+#include "forms/forms.h"
+#include "index/index.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
+#include "platform/ticker.h"
+#include "screen/menu.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "table/table.h"
+
+namespace app_test {
+
+// Key codes as the program reads them.
+inline std::string Ext(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kEndForm = "\x17";  // Ctrl+W, the same as Ctrl+End in a form
+inline const std::string kDown = Ext(80);
+inline const std::string kUp = Ext(72);
+inline const std::string kPgDn = Ext(81);
+inline const std::string kPgUp = Ext(73);
+inline const std::string kHome = Ext(71);
+inline const std::string kEnd = Ext(79);
+inline std::string F(int n) {
+  return Ext(58 + n);
+}
+
+// The fixed day of every test; Today() is "03/15/2024".
+inline const std::string kToday = "03/15/2024";
+
+enum class End { kQuit, kScriptEnded, kHalt };
+
+// Keys to feed once the program waits for a key and the earlier keys are used up, after the
+// check has seen the screen. With `when`, the step waits until that text is on the screen (for
+// the steps after a search or a pack, which look at the keyboard while they work).
+struct Step {
+  std::string keys;
+  std::function<void()> check;
+  std::string when;
+};
+
+// Shell command output.
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  pclose(pipe);
+  return out;
+}
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("COUNTRY");
+    char pattern[] = "/tmp/folianta_app_XXXXXX";
+    dir_ = mkdtemp(pattern);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    platform::CloseTerminal();
+    platform::headless::SetMonochrome(false);
+    platform::OpenTerminal(platform::Backend::kHeadless);
+    platform::SetClockSource([] {
+      platform::LocalTime t;
+      t.year = 2024;
+      t.month = 3;
+      t.day = 15;
+      t.day_of_week = 5;
+      t.hour = 10;
+      t.minute = 30;
+      return t;
+    });
+    ResetAll();
+  }
+
+  void TearDown() override {
+    ResetAll();
+    platform::CloseTerminal();
+    platform::SetClockSource({});
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void ResetAll() {
+    datetime::ResetClock();
+    app::AppState().Reset();
+    dialogs::ResetProgress();
+    dialogs::ResetMessages();
+    datetime::ResetTimes();
+    forms::Reset();
+    screen::Reset();
+    indexes::Reset();
+    table::Reset();
+    errors::Reset();
+    platform::console::Reset();
+    platform::headless::Reset();
+  }
+
+  // Runs the catalogue over the script; the exit procedures run afterwards.
+  End Run(std::vector<Step> steps) {
+    steps_ = std::move(steps);
+    next_ = 0;
+    last_feed_ = std::chrono::steady_clock::now();
+    current_ = this;
+    errors::SetIdleProc(&Idle);
+    platform::headless::SetIdle(&Idle);
+    End end = End::kQuit;
+    try {
+      app::RunCatalogue();
+    } catch (const platform::headless::ScriptEnded&) {
+      end = End::kScriptEnded;
+    } catch (const errors::Halt& halt) {
+      halt_code_ = halt.code;
+      end = End::kHalt;
+    }
+    datetime::StopClock();
+    errors::SetIdleProc(nullptr);
+    platform::headless::SetIdle({});
+    errors::RunExitProcs();
+    current_ = nullptr;
+    return end;
+  }
+
+  // Opens the book table again after a run, as the program leaves it, in area 1.
+  void ReopenBooks() {
+    ResetAll();
+    errors::Start();
+    table::Start();
+    datetime::SetCenturyOn();
+    table::USE("FO", app::AppState().book);
+  }
+
+  // Rows (1-based) as text, columns from..to (1-based, inclusive).
+  static std::string Text(int row, int from = 1, int to = 80) {
+    return platform::headless::RowText(row - 1).substr(from - 1, to - from + 1);
+  }
+  static uint8_t AttrAt(int col, int row) { return platform::GetCell(col - 1, row - 1).attr; }
+  // True when the text stands at (col, row).
+  static bool At(int col, int row, const std::string& text) {
+    return Text(row, col, col + static_cast<int>(text.size()) - 1) == text;
+  }
+  // The whole screen as UTF-8 lines, for failure messages.
+  static std::string Screen() {
+    std::string all;
+    for (int row = 0; row < platform::kScreenRows; ++row) {
+      all += platform::headless::RowUtf8(row) + "\n";
+    }
+    return all;
+  }
+  static bool OnScreen(const std::string& text) {
+    for (int row = 1; row <= platform::kScreenRows; ++row) {
+      if (Text(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Keys that add one book through the form: author, title, subject and the rest blank.
+  static std::string AddBookKeys(const std::string& author, const std::string& title,
+                                 const std::string& subject = "") {
+    return "A" + author + kEnter + kEnter + title + kEnter + subject + kEndForm;
+  }
+
+  // The records of FO.DBF as read by dbfread, one line per record: the fields joined by "|",
+  // the deletion mark first ("*" or " ").
+  std::vector<std::string> DbfRows(const std::string& fields = "AUTHOR,TITLE") {
+    std::string script =
+        "import dbfread,sys\n"
+        "t=dbfread.DBF('FO.DBF',load=True,char_decode_errors='replace',ignore_missing_memofile="
+        "True)\n"
+        "rows=[(' ',r) for r in t.records]+[('*',r) for r in t.deleted]\n"
+        "for mark,r in rows:\n"
+        "  print(mark+'|'.join(str(r[f]) for f in '" +
+        fields + "'.split(',')))\n";
+    std::string out = Shell("/usr/bin/python3 -c \"$(cat <<'EOF'\n" + script + "EOF\n)\" 2>&1");
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
+      lines.push_back(out.substr(start, nl - start));
+    }
+    return lines;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
+  int halt_code_ = 0;
+
+ private:
+  // Called whenever the program looks for a key and none is waiting.
+  static void Idle() { current_->Poll(); }
+
+  void Poll() {
+    for (; next_ < steps_.size(); ++next_) {
+      Step& step = steps_[next_];
+      if (!step.when.empty() && !OnScreen(step.when)) return GiveUpAfterAWhile(step.when);
+      if (step.check) step.check();
+      if (!step.keys.empty()) {
+        platform::headless::FeedKeys(step.keys);
+        last_feed_ = std::chrono::steady_clock::now();
+        ++next_;
+        return;
+      }
+    }
+    throw platform::headless::ScriptEnded{};
+  }
+
+  void GiveUpAfterAWhile(const std::string& when) {
+    if (std::chrono::steady_clock::now() - last_feed_ < std::chrono::seconds(10)) return;
+    ADD_FAILURE() << "never shown: " << when << "\n" << Screen();
+    throw platform::headless::ScriptEnded{};
+  }
+
+  static inline CatalogueTest* current_ = nullptr;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  std::chrono::steady_clock::time_point last_feed_;
+};
+
+}  // namespace app_test
