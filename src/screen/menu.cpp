@@ -287,19 +287,23 @@ void RunBar(int x1, int row, int x2) {
   while (result < 0 && !esc) {
     MenuKey k = ReadMenuKey(true);
     M().last_key = k.code;
-    if (k.code == kNextItem || k.code == kPrevItem) {
-      current = k.code == kNextItem ? (current + 1) % count : (current + count - 1) % count;
-      highlight.Remove();
-      ShowBarHighlight(highlight, items[current], x1, x2);
-    } else if (k.enter) {
-      result = current;
-    } else if (k.esc) {
-      esc = true;
-    } else if (!k.hot && IsPagingCode(k.code)) {
-      result = current;
-      paging = true;
-    } else if (!k.hot) {
-      result = FindLetter(items, k.code);
+    // A hot key's scan code may equal a move's code or a hot letter (Alt+F5 is 'l', F7 is 'A'),
+    // so hot keys are told apart first; their procedure runs below.
+    if (!k.hot) {
+      if (k.code == kNextItem || k.code == kPrevItem) {
+        current = k.code == kNextItem ? (current + 1) % count : (current + count - 1) % count;
+        highlight.Remove();
+        ShowBarHighlight(highlight, items[current], x1, x2);
+      } else if (k.enter) {
+        result = current;
+      } else if (k.esc) {
+        esc = true;
+      } else if (IsPagingCode(k.code)) {
+        result = current;
+        paging = true;
+      } else {
+        result = FindLetter(items, k.code);
+      }
     }
     if (esc) break;
     Publish(items, current);
@@ -343,16 +347,19 @@ void RunColumn(int x1, int y1, int x2, int y2) {
   while (result < 0 && !esc) {
     MenuKey k = ReadMenuKey(false);
     M().last_key = k.code;
-    if (k.code == kNextRow || k.code == kPrevRow) {
-      current = k.code == kNextRow ? (current + 1) % count : (current + count - 1) % count;
-      highlight.Remove();
-      highlight.Show(items[current].row, x1, x2, x1);
-    } else if (k.enter || (!k.hot && (k.code == kColumnLeft || k.code == kColumnRight))) {
-      result = current;
-    } else if (k.esc) {
-      esc = true;
-    } else if (!k.hot) {
-      result = FindLetter(items, k.code);
+    // Hot keys are told apart first, as in the bar (Ctrl+F7 is 'd').
+    if (!k.hot) {
+      if (k.code == kNextRow || k.code == kPrevRow) {
+        current = k.code == kNextRow ? (current + 1) % count : (current + count - 1) % count;
+        highlight.Remove();
+        highlight.Show(items[current].row, x1, x2, x1);
+      } else if (k.enter || k.code == kColumnLeft || k.code == kColumnRight) {
+        result = current;
+      } else if (k.esc) {
+        esc = true;
+      } else {
+        result = FindLetter(items, k.code);
+      }
     }
     Publish(items, current);
     if (result >= 0 || esc) break;

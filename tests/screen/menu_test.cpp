@@ -244,6 +244,32 @@ TEST_F(MenuTest, HotKeyRunsItsProcedureAndTheMenuStays) {
   EXPECT_EQ(screen::CursorShape(), screen::StartupCursorShape());
 }
 
+// Menu codes of moves are lower-case letters and hot letters upper-case ones, and some scan codes
+// equal them: Alt+F5 is 'l' (previous item), Ctrl+F7 'd' (next row), F7 'A' (Add).
+TEST_F(MenuTest, HotKeysWhoseScanCodesEqualMenuCodesStayHotKeys) {
+  struct {
+    uint8_t scan;
+    bool bar;
+  } cases[] = {{108, true}, {100, false}, {65, true}};
+  for (const auto& c : cases) {
+    hot_calls = 0;
+    screen::SetMenuHotKeys(std::string(1, static_cast<char>(c.scan)), HotKeyProc);
+    screen::SetInitialItem(1);
+    if (c.bar) {
+      RunBar(Ext(c.scan) + "\r");
+    } else {
+      screen::Say(52, 8, "Display");
+      screen::Say(52, 9, "Printer");
+      platform::headless::FeedKeys(Ext(c.scan) + "\r");
+      screen::MenuSelect(51, 6, 63, 12, 0, 7);
+    }
+    EXPECT_EQ(hot_calls, 1) << int(c.scan);
+    EXPECT_EQ(hot_key_seen, c.scan);
+    EXPECT_EQ(screen::ChosenItem(), 1) << int(c.scan);
+    EXPECT_EQ(screen::LastKey(), 13);
+  }
+}
+
 TEST_F(MenuTest, OnlySpacesRaiseNoMenuChoices) {
   for (int y2 : {24, 20}) {
     errors::ClearError();
