@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/catalogue.h"
 #include "errors/guard.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -165,12 +166,10 @@ void KeysScreen() {
   }
 }
 
-// Stands in for the catalogue until it is built: one line, then any key ends the run.
+// The catalogue in the current directory, on the user's terminal.
 void Catalogue() {
   platform::OpenTerminal(platform::Backend::kReal);
-  platform::SetCursorShape(platform::kCursorHidden);
-  ShowRow(0, 0, "Folianta II", kTextAttr);
-  platform::ReadKeyByte();
+  app::RunCatalogue();
 }
 
 int RunOnTerminal(void (*body)()) {
