@@ -40,25 +40,55 @@ bool IsEmptyDateText(std::string_view t) {
 
 }  // namespace
 
+namespace {
+
+constexpr size_t kNumberBuffer = 512;
+
+// The digits of value with decimals places into buf; the length. A value that rounds to zero
+// is written without a sign.
+size_t RealChars(double value, int decimals, char* buf) {
+  auto [end, ec] =
+      std::to_chars(buf, buf + kNumberBuffer, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) {
+    buf[0] = '0';
+    return 1;
+  }
+  size_t n = static_cast<size_t>(end - buf);
+  if (buf[0] == '-' && std::string_view(buf, n).find_first_not_of("-0.") == std::string::npos) {
+    std::memmove(buf, buf + 1, --n);
+  }
+  return n;
+}
+
+size_t IntegerChars(int64_t value, char* buf) {
+  return static_cast<size_t>(std::to_chars(buf, buf + kNumberBuffer, value).ptr - buf);
+}
+
+std::string RightAligned(const char* digits, size_t n, int width) {
+  std::string text(n < static_cast<size_t>(width) ? width - n : 0, ' ');
+  return text.append(digits, n);
+}
+
+// Right-aligned into a field of width, or width "*" when the number does not fit.
+void PutNumber(uint8_t* dest, size_t width, const char* digits, size_t n) {
+  if (n > width) {
+    std::memset(dest, '*', width);
+    return;
+  }
+  std::memset(dest, ' ', width - n);
+  std::memcpy(dest + width - n, digits, n);
+}
+
+}  // namespace
+
 std::string FormatReal(double value, int width, int decimals) {
-  char buf[512];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
-  // A value that rounds to zero is written without a sign.
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
+  char buf[kNumberBuffer];
+  return RightAligned(buf, RealChars(value, decimals, buf), width);
 }
 
 std::string FormatInteger(int64_t value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
-std::string FitOrStars(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) <= width) return text;
-  return std::string(width, '*');
+  char buf[kNumberBuffer];
+  return RightAligned(buf, IntegerChars(value, buf), width);
 }
 
 double ParseReal(std::string_view text) {
@@ -110,8 +140,9 @@ std::string DateFromFile(std::string_view yyyymmdd) {
   return day + sep + month + sep + year;
 }
 
-std::string DateToFile(std::string_view text) {
-  if (IsEmptyDateText(text)) return "        ";
+void DateToFile(std::string_view text, char out[8]) {
+  std::memset(out, ' ', 8);
+  if (IsEmptyDateText(text)) return;
   const int format = errors::CountrySettings().date_format;
   const size_t yw = YearWidth();
   std::string_view year, month, day;
@@ -128,14 +159,19 @@ std::string DateToFile(std::string_view text) {
     month = Copy(text, 4, 2);
     day = Copy(text, 1, 2);
   }
-  std::string joined = std::string(year) + std::string(month) + std::string(day);
-  if (joined.size() == 6) {
+  char joined[16];
+  size_t n = 0;
+  // A two-digit year gets the century of today's date.
+  if (year.size() + month.size() + day.size() == 6) {
     int century = platform::Now().year / 100 % 100;
-    joined.insert(0, std::string(1, static_cast<char>('0' + century / 10)) +
-                         static_cast<char>('0' + century % 10));
+    joined[n++] = static_cast<char>('0' + century / 10);
+    joined[n++] = static_cast<char>('0' + century % 10);
   }
-  joined.resize(8, ' ');
-  return joined;
+  for (std::string_view part : {year, month, day}) {
+    std::memcpy(joined + n, part.data(), part.size());
+    n += part.size();
+  }
+  std::memcpy(out, joined, n < 8 ? n : 8);
 }
 
 size_t LayoutSize(const std::vector<FieldEntry>& fields, std::vector<uint16_t>* offsets) {
@@ -214,39 +250,44 @@ void FileToBuffer(Descriptor& d) {
 void BufferToFile(Descriptor& d) {
   uint8_t* rec = d.file_record.data();
   const uint8_t* buf = d.record_buffer;
+  // All blanks first: texts are then copied without their padding.
+  std::memset(rec, ' ', d.header.record_length);
   rec[0] = buf[0] ? '*' : ' ';
   for (size_t i = 0; i < d.fields.size(); ++i) {
     const FieldEntry& f = d.fields[i];
     uint8_t* dest = rec + f.offset;
     const uint8_t* src = buf + d.buffer_offsets[i];
-    std::string text;
     switch (f.type) {
       case 'C': {
         std::string_view value = BufferText(src, f.length);
         std::memcpy(dest, value.data(), value.size());
-        std::memset(dest + value.size(), ' ', f.length - value.size());
         continue;
       }
-      case 'D':
-        text = DateToFile(BufferText(src, 10));
-        break;
+      case 'D': {
+        char date[8];
+        DateToFile(BufferText(src, 10), date);
+        std::memcpy(dest, date, f.length < 8 ? f.length : 8);
+        continue;
+      }
       case 'L':
-        text = *src ? "T" : "F";
-        break;
-      default:
+        *dest = *src ? 'T' : 'F';
+        continue;
+      default: {
+        char digits[kNumberBuffer];
+        size_t n;
         if (f.type != 'M' && f.decimals > 0) {
           errors::Real48 value;
           std::memcpy(value.b, src, 6);
-          text = FitOrStars(FormatReal(value, f.length, f.decimals), f.length);
+          n = RealChars(value, f.decimals, digits);
         } else {
           int32_t value;
           std::memcpy(&value, src, 4);
-          text = FitOrStars(FormatInteger(value, f.length), f.length);
+          n = IntegerChars(value, digits);
         }
-        break;
+        PutNumber(dest, f.length, digits, n);
+        continue;
+      }
     }
-    text.resize(f.length, ' ');
-    std::memcpy(dest, text.data(), f.length);
   }
 }
 

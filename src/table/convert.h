@@ -13,8 +13,6 @@ namespace table {
 // fit (the caller decides whether to fill with "*").
 std::string FormatReal(double value, int width, int decimals);
 std::string FormatInteger(int64_t value, int width);
-// The text when it fits into width, else width "*" characters.
-std::string FitOrStars(const std::string& text, int width);
 
 // Leading blanks removed, the rest must be entirely a number; otherwise 0.
 double ParseReal(std::string_view text);
@@ -22,8 +20,8 @@ int32_t ParseInteger(std::string_view text);
 
 // The date text of the current format for 8 file characters YYYYMMDD (blanks: empty pattern).
 std::string DateFromFile(std::string_view yyyymmdd);
-// The 8 file characters for a date text of the current format.
-std::string DateToFile(std::string_view text);
+// The 8 file characters for a date text of the current format, written to out.
+void DateToFile(std::string_view text, char out[8]);
 // The empty date pattern of the current format and century setting.
 std::string EmptyDate();
 

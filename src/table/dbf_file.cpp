@@ -174,7 +174,7 @@ bool ReadRecord(Descriptor& d, int32_t n) {
 }
 
 bool WriteRecord(Descriptor& d, int32_t n) {
-  const std::string failure = "File:  " + d.file_name + " [Replace/Append/PutDbfRecord]";
+  auto failure = [&d] { return "File:  " + d.file_name + " [Replace/Append/PutDbfRecord]"; };
   if (n < 1) {
     Fail(212,
          "Invalid record number = " + std::to_string(n) + " (" + d.file_name + ")  [PutDbfRecord]");
@@ -182,7 +182,7 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   }
   const bool append = n > d.record_count();
   if (append && d.record_count() >= INT32_MAX - 1) {
-    Fail(212, failure);
+    Fail(212, failure());
     return false;
   }
   if (append) n = d.record_count() + 1;
@@ -193,7 +193,7 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   d.file_record[rl] = kEndOfFile;
   int rc = WriteTable(d, d.RecordOffset(n), d.file_record.data(), append ? rl + 1 : rl);
   if (rc != 0) {
-    Fail(rc, failure);
+    Fail(rc, failure());
     return false;
   }
   if (append) {
@@ -206,7 +206,7 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   }
   rc = CommitWrites(d);
   if (rc != 0) {
-    Fail(rc, failure);
+    Fail(rc, failure());
     return false;
   }
   return true;

@@ -1,0 +1,51 @@
+// A generator of catalogue-shaped book tables for the benchmarks: the 26 fields of FO.DBF
+// (record length 985, record buffer 1006 bytes) filled with varied, realistic books, the same
+// books for the same index on every run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "errors/record_types.h"
+#include "table/table.h"
+
+namespace bench {
+
+struct BookRecord {
+  bool deleted = false;
+  errors::PString<50> author;
+  errors::PString<50> coauthor;
+  errors::PString<50> title;
+  errors::PString<50> subject;
+  errors::PString<50> edition;
+  errors::PString<30> publisher;
+  errors::PString<4> year;
+  errors::PString<15> city;
+  errors::PString<50> source;
+  errors::PString<50> condition;
+  errors::Real48 cost;
+  errors::Real48 value;
+  errors::PString<10> buy_date;
+  errors::PString<10> value_date;
+  errors::PString<50> reference;
+  errors::PString<20> location;
+  errors::PString<20> loaned_to;
+  errors::PString<20> key1;
+  errors::PString<20> key2;
+  errors::PString<70> note[6];
+  bool mark = false;
+};
+static_assert(sizeof(BookRecord) == 1006);
+
+// The field definitions of the book table.
+std::vector<table::FieldEntry> CatalogueFields();
+
+// Fills the record buffer with book number i (from 0); dates in the current date format.
+void MakeBook(uint64_t i, BookRecord* book);
+
+// Creates the table at path with n books through the engine; every deleted_every-th book
+// (when not 0) is marked deleted. Leaves no work area open. Returns false on an error.
+bool WriteCatalogue(const std::string& path, int64_t n, int deleted_every = 0);
+
+}  // namespace bench

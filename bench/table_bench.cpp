@@ -1,0 +1,131 @@
+// Table engine figures on a catalogue-shaped table of FOLIANTA_BENCH_BOOKS books (100,000 by
+// default) in FOLIANTA_BENCH_DIR (a fresh temporary directory by default): a search for a text
+// found nowhere, a pack with one book in ten deleted, a pass with SKIP(1) without an index, and
+// appending every book to an empty table. The files stay in the directory for the comparison
+// tools of bench/figures_table.sh: FO.DBF, PACKSRC.DBF and APPENDED.DBF.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue_gen.h"
+#include "errors/errors.h"
+#include "table/table.h"
+
+namespace {
+
+constexpr const char* kNowhere = "Xylophone Quartz";
+
+int64_t Books() {
+  const char* n = std::getenv("FOLIANTA_BENCH_BOOKS");
+  return n ? std::atoll(n) : 100000;
+}
+
+const std::string& Dir() {
+  static const std::string dir = [] {
+    if (const char* d = std::getenv("FOLIANTA_BENCH_DIR")) return std::string(d);
+    char pattern[] = "/tmp/folianta_bench_XXXXXX";
+    return std::string(mkdtemp(pattern));
+  }();
+  return dir;
+}
+
+std::string At(const std::string& name) {
+  return Dir() + "/" + name;
+}
+
+// The catalogue FO.DBF and the pack source (every tenth book deleted), made once.
+void MakeTables() {
+  static bool made = [] {
+    errors::SetReportAtOnce(false);
+    table::Start();
+    return bench::WriteCatalogue(At("FO.DBF"), Books()) &&
+           bench::WriteCatalogue(At("PACKSRC.DBF"), Books(), 10);
+  }();
+  if (!made) std::abort();
+}
+
+void Check(benchmark::State& state) {
+  if (errors::ErrorCode() != 0) state.SkipWithError(errors::ErrorMessage().c_str());
+}
+
+void BM_SearchNowhere(benchmark::State& state) {
+  MakeTables();
+  bench::BookRecord book;
+  table::Select(1);
+  table::USE(At("FO.DBF"), book);
+  for (auto _ : state) {
+    uint8_t field = 0;
+    table::Search(kNowhere, field, true);
+    if (field != 0) state.SkipWithError("found the text that is nowhere");
+  }
+  Check(state);
+  table::CloseDbf();
+}
+BENCHMARK(BM_SearchNowhere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_Pack(benchmark::State& state) {
+  MakeTables();
+  bench::BookRecord book;
+  table::Select(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::copy_file(At("PACKSRC.DBF"), At("PACK.DBF"),
+                               std::filesystem::copy_options::overwrite_existing);
+    table::USE(At("PACK.DBF"), book);
+    state.ResumeTiming();
+    table::Pack();
+    state.PauseTiming();
+    Check(state);
+    table::CloseDbf();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(At("PACK.DBF"));
+}
+BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_SkipPass(benchmark::State& state) {
+  MakeTables();
+  bench::BookRecord book;
+  table::Select(1);
+  table::USE(At("FO.DBF"), book);
+  for (auto _ : state) {
+    int64_t n = 0;
+    for (table::GoTop(); !table::dEOF(); table::SKIP(1)) ++n;
+    if (n != Books()) state.SkipWithError("the pass missed records");
+  }
+  Check(state);
+  table::CloseDbf();
+}
+BENCHMARK(BM_SkipPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_Append(benchmark::State& state) {
+  MakeTables();
+  // Made beforehand, so the figure is the engine's and not the generator's.
+  std::vector<bench::BookRecord> books(997);
+  for (size_t i = 0; i < books.size(); ++i) bench::MakeBook(i, &books[i]);
+  std::vector<table::FieldEntry> fields = bench::CatalogueFields();
+  bench::BookRecord book;
+  table::Select(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    table::CreateDbf(At("APPENDED.DBF"), fields);
+    table::USE(At("APPENDED.DBF"), book);
+    const int64_t n = Books();
+    state.ResumeTiming();
+    for (int64_t i = 0; i < n; ++i) {
+      book = books[static_cast<size_t>(i) % books.size()];
+      table::Append();
+    }
+    table::CloseDbf();
+    Check(state);
+  }
+}
+BENCHMARK(BM_Append)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
