@@ -109,6 +109,41 @@ TEST_F(DurabilityTest, EveryWriteFailureIsReportedWithItsText) {
   }
 }
 
+TEST_F(DurabilityTest, CreationFailuresAreReported) {
+  const std::string table = platform::DisplayPath("NEW.DBF");
+  const std::string memo = platform::DisplayPath("NEW.DBT");
+  struct Case {
+    int nth;
+    std::string message;
+  };
+  const Case cases[] = {
+      {1, "Error writing " + table + ". [CreateDbf]"},
+      {2, "File:  " + table + " [CloseDbf(" + table + ")]"},
+      {4, memo + " [CreateDbf]"},
+  };
+  for (const Case& c : cases) {
+    platform::FailNthIo(platform::IoKind::kWrite, c.nth, 101);
+    table::CreateDbf("new", {{"A", 'C', 1, 0}, {"B", 'M', 10, 0}});
+    EXPECT_EQ(errors::ErrorCode(), 101) << c.nth;
+    EXPECT_EQ(errors::ErrorMessage(), c.message) << c.nth;
+  }
+}
+
+TEST_F(DurabilityTest, SearchAndPackReportWhatTheyCannotDo) {
+  OpenPeople();
+  AddPerson("P1");
+  uint8_t field = 0;
+  platform::FailNthIo(platform::IoKind::kRead, 1, 100);
+  table::Search("p1", field, true);
+  EXPECT_EQ(errors::ErrorCode(), 100);
+  EXPECT_EQ(errors::ErrorMessage(), "File:  " + table::DbfFileName() + "  [Search]");
+  EXPECT_EQ(field, 0);
+  platform::FailNthIo(platform::IoKind::kWrite, 1, 101);
+  table::Pack();  // nothing deleted: the end mark is written in place
+  EXPECT_EQ(errors::ErrorCode(), 101);
+  EXPECT_EQ(errors::ErrorMessage(), "Error packing " + table::DbfFileName());
+}
+
 TEST_F(DurabilityTest, ReadFailuresAreReported) {
   OpenPeople();
   for (int i = 0; i < 3; ++i) AddPerson("P" + std::to_string(i));

@@ -86,6 +86,33 @@ TEST_F(FilesAreasTest, BufferSizeMustMatchTheLayout) {
   EXPECT_FALSE(table::AreaInUse(1));
 }
 
+TEST_F(FilesAreasTest, TheCatalogueLayoutsComeToTheirBufferSizes) {
+  std::vector<FieldEntry> books;
+  for (auto [name, width] : {std::pair{"AUTHOR", 50}, {"COAUTHOR", 50}, {"TITLE", 50},
+                             {"SUBJECT", 50}, {"EDITION", 50}, {"PUBLISHER", 30}, {"YEAR", 4},
+                             {"CITY", 15}, {"SOURCE", 50}, {"CONDITION", 50}}) {
+    books.push_back({name, 'C', static_cast<uint8_t>(width), 0});
+  }
+  books.push_back({"COST", 'N', 9, 2});
+  books.push_back({"VALUE", 'N', 9, 2});
+  books.push_back({"BUY_DATE", 'D', 8, 0});
+  books.push_back({"VALUE_DATE", 'D', 8, 0});
+  for (auto [name, width] : {std::pair{"REFERENCE", 50}, {"LOCATION", 20}, {"LOANED_TO", 20},
+                             {"KEY1", 20}, {"KEY2", 20}, {"NOTE1", 70}, {"NOTE2", 70},
+                             {"NOTE3", 70}, {"NOTE4", 70}, {"NOTE5", 70}, {"NOTE6", 70}}) {
+    books.push_back({name, 'C', static_cast<uint8_t>(width), 0});
+  }
+  books.push_back({"MARK", 'L', 1, 0});
+  EXPECT_EQ(table::RecordSizeFor(books), 1006u);
+  table::CreateDbf("FO", books);
+  std::vector<uint8_t> buffer(1006);
+  table::USE("fo", buffer.data(), 1006);
+  EXPECT_EQ(errors::ErrorCode(), 0);
+  EXPECT_EQ(static_cast<uint8_t>(FileBytes("FO.DBF")[10]) | FileBytes("FO.DBF")[11] << 8, 985);
+  table::USE("fo", buffer.data(), 1005);
+  EXPECT_EQ(errors::ErrorCode(), 216);
+}
+
 TEST_F(FilesAreasTest, UseWithoutBufferAllocatesOne) {
   OpenPeople();
   table::CloseDbf();
