@@ -169,7 +169,7 @@ bool ReadRecord(Descriptor& d, int32_t n) {
   }
   d.cache.last_record = n;
   d.record_number = n;
-  if (S().record_read_hook) S().record_read_hook();
+  CallRecordReadHook();
   return true;
 }
 

@@ -125,6 +125,8 @@ void SetFlushAfterWrite(bool on);
 bool FlushAfterWrite();
 // Called after every record read, with the reading area current.
 void SetRecordReadHook(void (*hook)());
+// Calls the record-read hook when one is installed (an index build calls it per node written).
+void CallRecordReadHook();
 
 // Activity indicator: one cell written straight into the screen.
 void ShowActivity();

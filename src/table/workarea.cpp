@@ -269,6 +269,9 @@ bool FlushAfterWrite() {
 void SetRecordReadHook(void (*hook)()) {
   g_state.record_read_hook = hook;
 }
+void CallRecordReadHook() {
+  if (g_state.record_read_hook) g_state.record_read_hook();
+}
 void SetEscapeEnabled(bool on) {
   g_state.escape_enabled = on;
 }
