@@ -50,13 +50,14 @@ bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// With the century on, a year of one or two digits (1 to 99) gets the current century.
+// With the century on, a year part whose number is 1 to 99 ("94  ", "  94", "0094") gets the
+// current century.
 void CompleteCentury(std::string& text, const DateLayout& at) {
   if (!errors::CountrySettings().century) return;
   std::string digits = errors::LTrim(errors::RTrim(Part(text, at.year, at.year_len)));
-  if (digits.size() > 2 || !AllDigits(digits)) return;
+  if (!AllDigits(digits)) return;
   int year = errors::StrToInt(digits);
-  if (year < 1) return;
+  if (year < 1 || year > 99) return;
   std::string full = std::to_string(datetime::CurrentCentury() + year);
   full.insert(0, 4 - std::min<size_t>(full.size(), 4), '0');
   if (text.size() < at.year + at.year_len) text.resize(at.year + at.year_len, ' ');

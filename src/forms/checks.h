@@ -1,9 +1,9 @@
 // The checks a field passes when it is left: the date check (with the century completed), the
 // time check, the required check and the range check with its message on the message row.
 //
-// Date texts follow the date order of the country settings; with the century on, a year of
-// one or two digits becomes the current century plus that number. A date whose three parts are
-// all blank is a valid empty date.
+// Date texts follow the date order of the country settings; with the century on, a year part
+// whose number is 1 to 99 becomes the current century plus that number. A date whose three parts
+// are all blank is a valid empty date.
 #pragma once
 
 #include <string>

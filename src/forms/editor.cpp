@@ -96,8 +96,10 @@ bool IsAlnum(uint8_t c) {
 // What a key asks of the field when it is to be left.
 struct Leave {
   Move move;
-  bool checked = true;     // the required, range and VALID checks apply
-  bool date_check = true;  // a date or time must be valid (not for Ctrl+End, PgDn, PgUp)
+  bool checked = true;  // the required, date, time, range and VALID checks are made
+  // A failed date or time check refuses the leave; when the form ends with Ctrl+End, PgDn or
+  // PgUp it only beeps and the text is stored as the check left it.
+  bool date_check = true;
 };
 
 Leave ToField(Move::Kind kind) {
@@ -140,6 +142,7 @@ class FieldEditor {
   void WordRight();
   void WordLeft();
   int AfterLastNonSpace() const;
+  bool DateOrTimeValid();
   bool Passes(const Leave& leave, bool* out_of_range);
   void Store() const;
 
@@ -497,11 +500,20 @@ void FieldEditor::Reformat() {
   if (static_cast<int>(text.size()) <= Width()) text_ = text;
 }
 
+// The date or time check, which may complete the century or turn spaces into zeros.
+bool FieldEditor::DateOrTimeValid() {
+  if (g().type == kDate) return CheckDate(text_);
+  if (g().type == kTime) return CheckTime(text_, g().option != 0);
+  return true;
+}
+
 bool FieldEditor::Passes(const Leave& leave, bool* out_of_range) {
   Get& f = g();
   if (f.required && !RequiredPasses(f, text_)) return false;
-  if (leave.date_check && f.type == kDate && !CheckDate(text_)) return false;
-  if (leave.date_check && f.type == kTime && !CheckTime(text_, f.option != 0)) return false;
+  if (!DateOrTimeValid()) {
+    if (leave.date_check) return false;
+    screen::Beep();
+  }
   if (!RealFits(f, text_)) return false;
   if (f.range && !InRange(f, text_)) {
     *out_of_range = true;

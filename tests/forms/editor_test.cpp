@@ -158,7 +158,7 @@ TEST_F(EditorTest, InvalidDateKeptByEnterButStoredByCtrlEnd) {
   std::vector<std::pair<int, int>> cursors;
   ReadInSteps({"02301996", kEnter, kCtrlEnd}, [&](int) { cursors.push_back(Cursor()); });
   EXPECT_EQ(date, "02/30/1996");
-  EXPECT_EQ(Beeps(), 2);  // typing past the end, then Enter
+  EXPECT_EQ(Beeps(), 3);  // typing past the end and Enter refused; Ctrl+End stores with a beep
   EXPECT_EQ(forms::ExitCode(), 0);
   EXPECT_EQ(cursors[0], std::make_pair(1, 5));
 }

@@ -242,12 +242,47 @@ TEST_F(ValuesTest, DateCheckInOtherOrders) {
   EXPECT_TRUE(forms::CheckDate(year_first));
 }
 
-TEST_F(ValuesTest, TwoDigitYearGetsTheCurrentCentury) {
-  std::string date;
-  forms::SayGet(1, 5, "", date, forms::kDate, 0, 0);
-  Read("050394\r");
-  EXPECT_EQ(date, "05/03/1994");
-  EXPECT_EQ(Beeps(), 0);
+TEST_F(ValuesTest, YearOfOneToNinetyNineGetsTheCurrentCentury) {
+  struct Case {
+    const char* text;
+    const char* after;
+  } cases[] = {
+      {"05/03/94  ", "05/03/1994"}, {"05/03/  94", "05/03/1994"}, {"05/03/0094", "05/03/1994"},
+      {"05/03/094 ", "05/03/1994"}, {"05/03/1   ", "05/03/1901"}, {"05/03/1994", "05/03/1994"},
+      {"05/03/0000", "05/03/0000"}, {"05/03/9 4 ", "05/03/9 4 "}, {"05/03/0100", "05/03/0100"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    forms::CheckDate(text);
+    EXPECT_EQ(text, c.after) << c.text;
+  }
+}
+
+// The date and time checks are made whenever the field is left, also when Ctrl+End, PgDn or
+// PgUp end the form; only moving to another field is refused by a failed check.
+TEST_F(ValuesTest, DateAndTimeChecksRunWhenTheFormEnds) {
+  struct Case {
+    uint8_t type;
+    std::string keys;
+    const char* stored;
+    int beeps;
+  } cases[] = {
+      {forms::kDate, "050394\r", "05/03/1994", 0},
+      {forms::kDate, "050394" + kCtrlEnd, "05/03/1994", 0},
+      {forms::kDate, "050394" + kPgDn, "05/03/1994", 0},
+      {forms::kDate, "0230" + kPgUp, "02/30/    ", 1},  // stored as typed, with the beep
+      {forms::kTime, "123" + kCtrlEnd, "12:30:00", 0},
+      {forms::kTime, "1261" + kCtrlEnd, "12:61:00", 1},
+      {forms::kDate, "050394" + kCtrlQ, "05/03/94  ", 0},  // no check at all
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    const int before = Beeps();
+    forms::SayGet(1, 5, "", text, c.type, 0, 0);
+    Read(c.keys);
+    EXPECT_EQ(text, c.stored) << testing::PrintToString(c.keys);
+    EXPECT_EQ(Beeps() - before, c.beeps) << testing::PrintToString(c.keys);
+  }
 }
 
 TEST_F(ValuesTest, TimeCheck) {
