@@ -225,6 +225,7 @@ Move FieldEditor::Run() {
     if (leave->checked && !Passes(*leave, &out_of_range)) {
       screen::Beep();
       pos_ = 1;
+      typed_ = false;  // what stands before the cursor now is no number being typed
       Show();
       if (out_of_range && State().range_messages) ShowRangeMessage(g());
       continue;

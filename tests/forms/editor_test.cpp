@@ -396,14 +396,10 @@ TEST_F(EditorTest, RealTooWideForItsFieldCannotBeLeft) {
   Real48 cost(0.0);
   forms::SayGet(4, 11, "COST: ", cost, forms::kReal, 9, 2);
   std::string shown;
-  ReadInSteps({"1234567" + kEnter, kHome +
-                                       "\x19"
-                                       "12" +
-                                       kEnter},
-              [&](int step) {
-                if (step == 0) shown = Text(11, 10, 18);
-              });
-  EXPECT_EQ(Beeps(), 1);
+  ReadInSteps({"1234567" + kEnter, kEnter, kHome + "\x19" + "12" + kEnter}, [&](int step) {
+    if (step == 0) shown = Text(11, 10, 18);
+  });
+  EXPECT_EQ(Beeps(), 2);  // Enter again is refused too
   EXPECT_NE(shown, "*********");
   EXPECT_DOUBLE_EQ(cost, 12.0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "errors/record_types.h"
 #include "errors/text.h"
@@ -369,6 +370,21 @@ TEST_F(RangeTest, BoundsBeyondTheTypeAreReplaced) {
   EXPECT_EQ(Message("-2147483649", "5\r"),
             "Range = -2,147,483,648 to 2,147,483,647   Press any key...");
   EXPECT_EQ(l, 5);
+}
+
+// After a refused leave the cursor is back on the first position; Enter again must not read the
+// empty text before it as a new number.
+TEST_F(RangeTest, EnterAgainAfterARefusedLeaveKeepsRefusing) {
+  int16_t n = 5;
+  forms::SayGet(1, 5, "", n, forms::kInteger, 6, 0);
+  std::vector<std::string> messages;
+  ReadInSteps({"40000\r", " ", "\r", " ", "\x11"}, [&](int step) {
+    if (step % 2 == 0) messages.push_back(errors::LTrim(errors::RTrim(Text(2))));
+  });
+  EXPECT_EQ(n, 32767);  // Ctrl+Q stores the text unchecked, read as an integer
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Range = -32768 to 32767   Press any key...");
+  EXPECT_EQ(Beeps(), 2);
 }
 
 TEST_F(RangeTest, CharacterAndDateRanges) {
