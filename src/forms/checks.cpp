@@ -140,7 +140,9 @@ bool RequiredPasses(const Get& g, std::string& text) {
 bool InRange(const Get& g, const std::string& text) {
   if (g.type == kChar) return g.low.find(text[0]) != std::string::npos;
   double value = Compared(g, text);
-  return value >= Compared(g, g.low) && value <= Compared(g, g.high);
+  double low = g.low_limit ? *g.low_limit : Compared(g, g.low);
+  double high = g.high_limit ? *g.high_limit : Compared(g, g.high);
+  return value >= low && value <= high;
 }
 
 void ShowRangeMessage(const Get& g) {

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct Get {
   bool clear_on_first_key = false;
   bool zero_blank = false;  // the function "Z": a zero shows as spaces
   std::string low, high;
+  // The type's limit where SetRange replaced a bound: the replacement texts of long integers
+  // carry grouping commas, which read as decimals under a decimal comma.
+  std::optional<double> low_limit, high_limit;
   uint8_t type = kUndefined;
   Proc when = nullptr;
   Proc valid = nullptr;

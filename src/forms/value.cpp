@@ -73,6 +73,8 @@ void SetBounds(Get& g, std::string_view low, std::string_view high) {
   g.range = true;
   g.low = std::string(low.substr(0, kMaxBound));
   g.high = std::string(high.substr(0, kMaxBound));
+  g.low_limit.reset();
+  g.high_limit.reset();
 }
 
 std::string FitNumber(std::string text, int width) {
@@ -195,8 +197,14 @@ void SetRangeBounds(Get& g, std::string_view low, std::string_view high) {
     double v = errors::StrToReal(bound);
     return v < TypeMin(g.type) || v > TypeMax(g.type);
   };
-  if (beyond(g.low)) g.low = limits.low;
-  if (beyond(g.high)) g.high = limits.high;
+  if (beyond(g.low)) {
+    g.low = limits.low;
+    g.low_limit = TypeMin(g.type);
+  }
+  if (beyond(g.high)) {
+    g.high = limits.high;
+    g.high_limit = TypeMax(g.type);
+  }
 }
 
 std::string ShownText(const Get& g) {

@@ -372,6 +372,23 @@ TEST_F(RangeTest, BoundsBeyondTheTypeAreReplaced) {
   EXPECT_EQ(l, 5);
 }
 
+// SetRange's replacements for long integers are written with grouping commas; they hold as the
+// type's limits under every decimal separator.
+TEST_F(RangeTest, ReplacedLongBoundsHoldUnderADecimalComma) {
+  forms::SetCountry(4);
+  int32_t l = 0;
+  forms::SayGet(1, 5, "", l, forms::kLongInt, 11, 0);
+  forms::SetRange("-3000000000", "3000000000");
+  Read("5000\r");
+  EXPECT_EQ(l, 5000);
+  EXPECT_EQ(Beeps(), 0);
+  forms::SayGet(1, 5, "", l, forms::kLongInt, 11, 0);
+  forms::SetRange("-3000000000", "3000000000");
+  EXPECT_EQ(Message("-2147483649", "7\r"),
+            "Range = -2,147,483,648 to 2,147,483,647   Press any key...");
+  EXPECT_EQ(l, 7);
+}
+
 // After a refused leave the cursor is back on the first position; Enter again must not read the
 // empty text before it as a new number.
 TEST_F(RangeTest, EnterAgainAfterARefusedLeaveKeepsRefusing) {
