@@ -12,6 +12,7 @@
 #include "index/engine.h"
 #include "index/sort_pages.h"
 #include "platform/console.h"
+#include "table/table.h"
 
 namespace indexes {
 namespace {
@@ -143,6 +144,7 @@ void WriteTree(Build& b, Sorted& sorted, int64_t n) {
     node.parent = r.parent;
     sink.Put(node);
     ActivityTick();
+    table::CallRecordReadHook();
     if (ShowProgress()) Progress("\rCreating Index File..." + errors::IntToStr(node.self, 5));
     if (m == 0) b.header.first_rec = node.recno;
     if (m == n - 1) b.header.last_rec = node.recno;

@@ -52,9 +52,16 @@ Node Climb(const Slot& s, const Node& start, bool forward) {
   return start;
 }
 
+// A step that cannot move stands at that end of the order, whatever the header says.
 int32_t Arrive(const Slot& s, const Node& from, const Node& to, int direction) {
   MakeCurrent(s, to);
-  if (to.self != from.self) CountMove(s, direction);
+  if (to.self != from.self) {
+    CountMove(s, direction);
+  } else if (direction > 0) {
+    s.d->at_end = true;
+  } else {
+    s.d->at_start = true;
+  }
   return to.recno;
 }
 

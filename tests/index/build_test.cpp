@@ -169,6 +169,22 @@ TEST_F(IndexTest, FailedBuildKeepsTheOldFileAndRemovesEverythingElse) {
   EXPECT_FALSE(platform::FileExists("843~~567.$$$"));
 }
 
+int reads_while_building = 0;
+void CountRead() { reads_while_building += indexes::IndexBuilding(); }
+
+// A build reads every record once and reports every node written through the record-read
+// hook, so a progress scale sees two calls per record while the build flag is set.
+TEST_F(IndexTest, ABuildCallsTheRecordReadHookTwicePerRecord) {
+  OpenTable();
+  for (int i = 0; i < 40; ++i) Add("N" + std::to_string(i % 9));
+  table::SetRecordReadHook(CountRead);
+  reads_while_building = 0;
+  Build(NameKey, "names");
+  table::SetRecordReadHook(nullptr);
+  EXPECT_EQ(reads_while_building, 80);
+  EXPECT_FALSE(indexes::IndexBuilding());
+}
+
 TEST_F(IndexTest, DescendingAndSoundexBuildsListInTheirOrder) {
   OpenTable();
   AddAll({"B", "A", "C"});

@@ -127,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"ParentCycle", 2, kParent, 4, 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
+bool Nothing() { return false; }
+
+// The header names another record as the last key: stepping past the real last node must still
+// end, for SoftSeek and for a table whose filter hides every record.
+TEST_F(DamageTest, AStepThatCannotMoveEndsTheWalk) {
+  SetUpIndex();
+  Damage(0, 6, 4);
+  Open(NameKey, "names", 1);
+  indexes::SoftSeek("ZZ");
+  EXPECT_EQ(table::RecNo(), 7);
+  table::Set_Filter_To(Nothing);
+  table::GoTop();
+  EXPECT_TRUE(table::dEOF());
+}
+
 TEST_F(DamageTest, FollowingAZeroLinkReports254) {
   SetUpIndex();
   Damage(5, kParent, 0);  // leaf C claims to be a root
