@@ -175,14 +175,71 @@ bool SearchAccept() {
   return S().search_accept;
 }
 
+namespace {
+
+// One search over the current table: the folded text, its scan key and the wanted field.
+class SearchRun {
+ public:
+  SearchRun(Descriptor& d, std::string text, int wanted)
+      : d_(d), text_(std::move(text)), wanted_(wanted) {
+    ScanKey(text_, &key_, &key_position_);
+  }
+
+  // Scans one block holding the records from first on: the field of the accepted hit, 0 to go
+  // on with the next block, -1 when a move failed.
+  int ScanBlock(int32_t first, const uint8_t* bytes, size_t got) {
+    const size_t rl = d_.header.record_length;
+    KeyFinder finder(key_, bytes, got);
+    for (size_t p = finder.Next(); p != kNone; p = finder.Next()) {
+      if (p < key_position_ || !TextAt(bytes, got, p - key_position_)) continue;
+      ActivityTick();
+      const size_t s = p - key_position_;
+      GO(first + static_cast<int32_t>(s / rl));
+      if (errors::ErrorCode() != 0) return -1;
+      int field = Accepted(FieldAt(d_, p % rl));
+      if (field != 0) return field;
+    }
+    return 0;
+  }
+
+ private:
+  // The whole text stands at s and lies within one record.
+  bool TextAt(const uint8_t* bytes, size_t got, size_t s) const {
+    const size_t rl = d_.header.record_length;
+    if (s + text_.size() > got || s / rl != (s + text_.size() - 1) / rl) return false;
+    if (key_.size() == text_.size()) return true;
+    return Fold(std::string_view(reinterpret_cast<const char*>(bytes + s), text_.size())) == text_;
+  }
+
+  // The field of the current record's hit when filter, wanted field and confirm procedure let
+  // it stand, else 0.
+  int Accepted(int field) const {
+    if (!RecordVisible()) return 0;
+    if (wanted_ != 0 && field != wanted_) return 0;
+    if (S().search_proc) {
+      S().search_proc();
+      if (!S().search_accept) return 0;
+    }
+    return field;
+  }
+
+  Descriptor& d_;
+  const std::string text_;
+  const int wanted_;
+  std::string key_;
+  size_t key_position_ = 0;
+};
+
+}  // namespace
+
 void Search(std::string_view text, uint8_t& field, bool from_top) {
   errors::ClearError();
   const int wanted_in = field;
   field = 0;
   Descriptor* d = Require("Search");
   if (!d) return;
-  const std::string wanted_text = Fold(RTrimBlanks(UpperAscii(text)));
-  if (wanted_text.find_first_not_of(' ') == std::string::npos) return;
+  std::string folded = Fold(RTrimBlanks(UpperAscii(text)));
+  if (folded.find_first_not_of(' ') == std::string::npos) return;
   const int wanted = wanted_in > static_cast<int>(d->fields.size()) ? 0 : wanted_in;
   S().search_accept = false;
   const size_t rl = d->header.record_length;
@@ -192,9 +249,7 @@ void Search(std::string_view text, uint8_t& field, bool from_top) {
   const int32_t count = d->record_count();
   if (first > count) return;
   const int32_t start = d->record_number;
-  std::string key;
-  size_t key_position = 0;
-  ScanKey(wanted_text, &key, &key_position);
+  SearchRun run(*d, std::move(folded), wanted);
   std::vector<uint8_t> bytes(static_cast<size_t>(per_block) * rl);
   for (int32_t rec = first; rec <= count; rec += per_block) {
     if (EscapePressed()) {
@@ -212,27 +267,10 @@ void Search(std::string_view text, uint8_t& field, bool from_top) {
       return;
     }
     ActivityTick();
-    KeyFinder finder(key, bytes.data(), got);
-    for (size_t p = finder.Next(); p != kNone; p = finder.Next()) {
-      if (p < key_position) continue;
-      const size_t s = p - key_position;
-      if (s / rl != (s + wanted_text.size() - 1) / rl || s + wanted_text.size() > got) continue;
-      if (key.size() != wanted_text.size() &&
-          Fold(std::string_view(reinterpret_cast<const char*>(bytes.data() + s),
-                                wanted_text.size())) != wanted_text) {
-        continue;
-      }
-      ActivityTick();
-      GO(rec + static_cast<int32_t>(s / rl));
-      if (errors::ErrorCode() != 0) return;
-      if (!RecordVisible()) continue;
-      const int hit_field = FieldAt(*d, p % rl);
-      if (wanted != 0 && hit_field != wanted) continue;
-      if (S().search_proc) {
-        S().search_proc();
-        if (!S().search_accept) continue;
-      }
-      field = static_cast<uint8_t>(hit_field);
+    const int found = run.ScanBlock(rec, bytes.data(), got);
+    if (found < 0) return;
+    if (found > 0) {
+      field = static_cast<uint8_t>(found);
       return;
     }
   }
