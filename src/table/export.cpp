@@ -173,12 +173,12 @@ void Export(Descriptor& d, Output& out, bool sdf_plain, const MergeFormat* forma
 
 }  // namespace
 
-void CopyToSDF(std::string_view spec) {
+void CopyToSDF(std::string_view name_and_options) {
   errors::ClearError();
-  const std::string op = " [CopyToSDF(" + std::string(spec) + ")]";
+  const std::string op = " [CopyToSDF(" + std::string(name_and_options) + ")]";
   Descriptor* d = Require(op);
   if (!d) return;
-  std::string name = RTrimBlanks(UpperAscii(spec));
+  std::string name = RTrimBlanks(UpperAscii(name_and_options));
   bool delimited = false;
   size_t word = name.find("DELIMITED");
   if (name.find(' ') != std::string::npos && word != std::string::npos) {

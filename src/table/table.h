@@ -55,14 +55,14 @@ void Reset();
 void CreateDbf(std::string_view name, std::span<FieldEntry> fields);
 void CreateDbf(std::string_view name, std::initializer_list<FieldEntry> fields);
 
-// Closes the current area, then opens the table named by spec there (an empty spec only
-// closes). With a buffer the size must equal the layout's size; without one the engine
-// allocates the record buffer (see RecordBuffer()).
-void USE(std::string_view spec, void* record_buffer, size_t buffer_size);
-void USE(std::string_view spec);
+// Closes the current area, then opens the table named at the start of name_and_options there
+// (an empty text only closes; " ALIAS name" may follow the file name). With a buffer the size must
+// equal the layout's size; without one the engine allocates the record buffer (see RecordBuffer()).
+void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_size);
+void USE(std::string_view name_and_options);
 template <class Record>
-void USE(std::string_view spec, Record& record) {
-  USE(spec, &record, sizeof(Record));
+void USE(std::string_view name_and_options, Record& record) {
+  USE(name_and_options, &record, sizeof(Record));
 }
 // Closes the current area's table (indexes first), leaving the area empty.
 void CloseDbf();
@@ -159,7 +159,7 @@ void SetSearchAccept(bool accept);
 bool SearchAccept();
 // field: in, the field to look in (0 any); out, the field of the hit or 0.
 void Search(std::string_view text, uint8_t& field, bool from_top);
-void CopyToSDF(std::string_view spec);
+void CopyToSDF(std::string_view name_and_options);
 using RecordProc = void (*)();
 void CopyToMerge(std::string_view name, uint8_t format, RecordProc proc);
 int ExportMode();  // 0, or 1 + format while CopyToMerge runs

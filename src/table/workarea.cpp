@@ -36,8 +36,8 @@ void CloseArea() {
 }
 
 // Step 3 of USE: trimmed, upper-cased a to z, one blank appended, runs of blanks single.
-std::string NormaliseSpec(std::string_view spec) {
-  std::string text = UpperAscii(TrimBlanks(spec)) + " ";
+std::string NormaliseUseText(std::string_view name_and_options) {
+  std::string text = UpperAscii(TrimBlanks(name_and_options)) + " ";
   std::string out;
   for (char c : text) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
@@ -122,23 +122,23 @@ void CloseDbf() {
   CloseArea();
 }
 
-void USE(std::string_view spec) {
-  USE(spec, nullptr, 0);
+void USE(std::string_view name_and_options) {
+  USE(name_and_options, nullptr, 0);
 }
 
-void USE(std::string_view spec, void* record_buffer, size_t buffer_size) {
+void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_size) {
   errors::ClearError();
   CloseArea();
-  if (TrimBlanks(spec).empty()) return;
-  std::string text = NormaliseSpec(spec);
-  std::string shown_spec = RTrimBlanks(text);
+  if (TrimBlanks(name_and_options).empty()) return;
+  std::string text = NormaliseUseText(name_and_options);
+  std::string shown_text = RTrimBlanks(text);
   if (text.find("LINKED LIST") != std::string::npos ||
       text.find("VIRTUAL FILE") != std::string::npos) {
-    Fail(1101, shown_spec + " [USE]");
+    Fail(1101, shown_text + " [USE]");
     return;
   }
   if ((record_buffer == nullptr) != (buffer_size == 0)) {
-    Fail(220, "Buffer is NIL or size is zero, attempting to open " + shown_spec + " [USE]");
+    Fail(220, "Buffer is NIL or size is zero, attempting to open " + shown_text + " [USE]");
     return;
   }
   std::string typed = text.substr(0, text.find(' '));
