@@ -319,8 +319,8 @@ uint32_t TicksSince(uint32_t start) {
 
 uint8_t WaitForKey(const Layout& box, std::string_view options) {
   int notice_col = box.first_col + (box.width - kNoticeWidth) / 2;
-  uint8_t notice_attr = Attr(M().frame_colors);
-  if (box.kind == 4) notice_attr |= 0x80;
+  // Written in the text colours; kind 4 gives its cells the frame colours with the blink bit.
+  uint8_t notice_attr = box.kind == 4 ? Attr(M().frame_colors) | 0x80 : Attr(M().text);
   if (box.kind >= 2) screen::WriteAt(notice_col, box.bottom, kPressAnyKey, notice_attr);
 
   if (!box.timeout && box.kind != 3) {

@@ -194,10 +194,13 @@ TEST_F(MessageBoxTest, OneLineIsCentredOverTheButtons) {
 }
 
 TEST_F(MessageBoxTest, NoticesAreWideEnoughForPressAnyKey) {
+  // Frame white on red, text yellow on blue: the notice is written in the text colours, kind 4's
+  // in the frame colours with the blink bit.
+  dialogs::SetMessageColors(15, 4, 14, 1);
   struct {
     std::string kind;
     uint8_t attr;
-  } cases[] = {{"2", 0x4F}, {"4", 0x4F | 0x80}};
+  } cases[] = {{"2", 0x1E}, {"4", 0x4F | 0x80}};
   for (const auto& c : cases) {
     uint8_t answer = AskAndLook("Hi", c.kind, "q", [&] {
       // Width 18 from column 32: frame columns 30 to 51, rows 12 to 14.
@@ -210,6 +213,14 @@ TEST_F(MessageBoxTest, NoticesAreWideEnoughForPressAnyKey) {
     EXPECT_EQ(answer, 'Q');
     ExpectNothingLeft();
   }
+  // Kind 3 reads the clock once it has written the notice.
+  std::string attrs;
+  platform::SetClockSource([&] {
+    if (attrs.empty()) attrs = Attrs(14, 32, 49);
+    return platform::LocalTime{};
+  });
+  EXPECT_EQ(Ask("Hi", "3", "q"), 'Q');
+  EXPECT_EQ(attrs, Same(18, 0x1E));
 }
 
 TEST_F(MessageBoxTest, ScrollingNoticeRotatesEveryFewTicks) {
