@@ -371,6 +371,10 @@ void FieldEditor::Type(uint8_t c) {
     PutLiterals(g(), text_);
   }
   pos_ = SkipLiteralsForward(g(), pos_);
+  if (Literal(pos_)) {  // a trailing literal: no placeholder left to type into
+    screen::Beep();
+    return;
+  }
   if (g().type == kReal && c == static_cast<uint8_t>(errors::CountrySettings().decimal_point)) {
     TypeDecimalPoint();
     return;

@@ -225,6 +225,13 @@ TEST_F(EditorTest, CursorSkipsLiteralsButHomeLandsOnALeadingOne) {
   EXPECT_EQ(phone, "(456)");
 }
 
+// Ctrl+F may leave the cursor on a literal that no placeholder follows; typing there must not
+// overwrite the literal.
+TEST_F(EditorTest, TypingOnATrailingLiteralIsRefused) {
+  EXPECT_EQ(EditText("12 -", "\x06" + std::string("5") + kCtrlEnd, "999-"), "12 -");
+  EXPECT_EQ(Beeps(), 1);
+}
+
 TEST_F(EditorTest, FunctionsEAndKAndClearOnFirstKey) {
   EXPECT_EQ(EditText("abc  ", "d" + kCtrlEnd, "@E"), "abcd ");
   EXPECT_EQ(EditText("hello", "a" + kCtrlEnd, "@K"), "a    ");
