@@ -82,6 +82,38 @@ inline std::string Shell(const std::string& command) {
   return out;
 }
 
+// Rows (1-based) as text, columns from..to (1-based, inclusive).
+inline std::string Text(int row, int from = 1, int to = 80) {
+  return platform::headless::RowText(row - 1).substr(from - 1, to - from + 1);
+}
+inline uint8_t AttrAt(int col, int row) {
+  return platform::GetCell(col - 1, row - 1).attr;
+}
+// True when the text stands at (col, row).
+inline bool At(int col, int row, const std::string& text) {
+  return Text(row, col, col + static_cast<int>(text.size()) - 1) == text;
+}
+// The whole screen as UTF-8 lines, for failure messages.
+inline std::string Screen() {
+  std::string all;
+  for (int row = 0; row < platform::kScreenRows; ++row) {
+    all += platform::headless::RowUtf8(row) + "\n";
+  }
+  return all;
+}
+inline bool OnScreen(const std::string& text) {
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    if (Text(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Keys that add one book through the form: author, title, subject and the rest blank.
+inline std::string AddBookKeys(const std::string& author, const std::string& title,
+                               const std::string& subject = "") {
+  return "A" + author + kEnter + kEnter + title + kEnter + subject + kEndForm;
+}
+
 class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,36 +193,6 @@ class CatalogueTest : public ::testing::Test {
     table::Start();
     datetime::SetCenturyOn();
     table::USE("FO", app::AppState().book);
-  }
-
-  // Rows (1-based) as text, columns from..to (1-based, inclusive).
-  static std::string Text(int row, int from = 1, int to = 80) {
-    return platform::headless::RowText(row - 1).substr(from - 1, to - from + 1);
-  }
-  static uint8_t AttrAt(int col, int row) { return platform::GetCell(col - 1, row - 1).attr; }
-  // True when the text stands at (col, row).
-  static bool At(int col, int row, const std::string& text) {
-    return Text(row, col, col + static_cast<int>(text.size()) - 1) == text;
-  }
-  // The whole screen as UTF-8 lines, for failure messages.
-  static std::string Screen() {
-    std::string all;
-    for (int row = 0; row < platform::kScreenRows; ++row) {
-      all += platform::headless::RowUtf8(row) + "\n";
-    }
-    return all;
-  }
-  static bool OnScreen(const std::string& text) {
-    for (int row = 1; row <= platform::kScreenRows; ++row) {
-      if (Text(row).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  // Keys that add one book through the form: author, title, subject and the rest blank.
-  static std::string AddBookKeys(const std::string& author, const std::string& title,
-                                 const std::string& subject = "") {
-    return "A" + author + kEnter + kEnter + title + kEnter + subject + kEndForm;
   }
 
   // The records of FO.DBF as read by dbfread, one line per record: the fields joined by "|",

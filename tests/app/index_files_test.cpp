@@ -1,0 +1,109 @@
+// Index files that no longer describe their table are found before they are opened and rebuilt.
+#include "app/index_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/keys.h"
+#include "catalogue_fixture.h"
+
+namespace app_test {
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void PutLE32(std::string& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Abe (record 1) and Zed (record 2): Abe's key is FOA.IND's first.
+class IndexCheckTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    Run({{AddBookKeys("Abe", "one") + AddBookKeys("Zed", "two"), nullptr}});
+    good_ = Bytes("FOA.IND");
+    ReopenBooks();
+  }
+
+  static bool Stale() { return app::IndexIsStale("FOA.IND", app::AuthorKey); }
+
+  std::string good_;
+};
+
+struct Damage {
+  const char* name;
+  void (*apply)(std::string& index);
+  bool stale;
+};
+
+class DamageTest : public IndexCheckTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamageTest, OnlyAnIndexThatFitsTheTableIsKept) {
+  std::string bytes = good_;
+  GetParam().apply(bytes);
+  WriteBytes("FOA.IND", bytes);
+  EXPECT_EQ(Stale(), GetParam().stale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamageTest,
+    ::testing::Values(
+        Damage{"AsBuilt", [](std::string&) {}, false},
+        Damage{"WrongSignature", [](std::string& b) { b[0] = 0x00; }, true},
+        Damage{"KeyLength40", [](std::string& b) { b[10] = 40; }, true},
+        Damage{"RecordCountOfThree", [](std::string& b) { PutLE32(b, 13, 3); }, true},
+        Damage{"NoFirstRecord", [](std::string& b) { PutLE32(b, 2, 0); }, true},
+        Damage{"FirstRecordBeyondTheTable", [](std::string& b) { PutLE32(b, 2, 9); }, true},
+        Damage{"FirstRecordNotTheFirstKey", [](std::string& b) { PutLE32(b, 2, 2); }, true},
+        Damage{"HeaderOnly", [](std::string& b) { b.resize(21); }, true},
+        Damage{"Empty", [](std::string& b) { b.clear(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IndexCheckTest, AFirstKeyThatItsRecordNoLongerGivesIsStale) {
+  table::GO(1);
+  app::AppState().book.author = std::string("Aaron") + std::string(45, ' ');
+  table::Replace();  // no index is open: only the table changes
+  EXPECT_TRUE(Stale());
+}
+
+TEST_F(IndexCheckTest, AMissingFileIsLeftToTheIndexEngine) {
+  std::filesystem::remove("FOA.IND");
+  EXPECT_FALSE(Stale());
+}
+
+using StaleIndexTest = CatalogueTest;
+
+// A book appended by another program makes every book index stale: the next start rebuilds them
+// instead of halting, and the new book takes its place in author order.
+TEST_F(StaleIndexTest, ABookAddedByAnotherProgramShowsInAuthorOrder) {
+  Run({{AddBookKeys("Bronte", "Jane Eyre") + AddBookKeys("Christie", "Poirot"), nullptr}});
+  std::vector<std::string> fields = {"Austen", "", "EMMA"};
+  fields.resize(10);  // SUBJECT to CONDITION blank
+  for (const char* v : {"0", "0", "20240315", "20240315"}) fields.push_back(v);
+  fields.resize(25);  // REFERENCE to NOTE6 blank
+  fields.push_back("F");
+  std::string values;
+  for (const std::string& v : fields) values += " '" + v + "'";
+  ASSERT_EQ(Shell("dbfadd FO.DBF" + values + " >/dev/null 2>&1; echo $?"), "0\n");
+  ResetAll();
+  End end = Run({{"T", nullptr},
+                 {"N",
+                  [] {
+                    EXPECT_TRUE(At(4, 3, "AUTHOR: Austen ")) << Screen();
+                    EXPECT_TRUE(At(30, 2, "[ Item # 3 of 3 ]"));
+                  }},
+                 {"", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Bronte ")) << Screen(); }}});
+  EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
+}
+
+}  // namespace
+}  // namespace app_test

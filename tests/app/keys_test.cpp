@@ -1,0 +1,132 @@
+// The seven key makers, over the book table's record buffer at chosen record numbers.
+#include "app/keys.h"
+
+#include <functional>
+
+#include "app/tables.h"
+#include "catalogue_fixture.h"
+
+namespace app_test {
+namespace {
+
+template <int N>
+void Put(errors::PString<N>& field, const std::string& text) {
+  std::string padded = text;
+  padded.resize(N, ' ');
+  field = padded;
+}
+
+std::string Padded(std::string key) {
+  key.resize(app::kKeyLength, ' ');
+  return key;
+}
+
+// A book table of 12 blank records in area 1, for keys at record numbers up to 12.
+class KeyMakerTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    errors::Start();
+    table::Start();
+    datetime::SetCenturyOn();
+    app::CreateCatalogueTable("FO.DBF");
+    table::USE("FO", app::AppState().book);
+    for (int i = 0; i < 12; ++i) table::Append();
+  }
+
+  // The key of record n after the fields are set in its buffer.
+  static std::string KeyAt(int n, const std::function<void(app::BookRecord&)>& fill,
+                           indexes::KeyMaker key_maker = app::AuthorKey) {
+    table::GO(n);
+    fill(app::AppState().book);
+    return key_maker();
+  }
+};
+
+struct KeyCase {
+  const char* name;
+  indexes::KeyMaker key_maker;
+  int record;
+  std::function<void(app::BookRecord&)> fill;
+  std::string key;
+};
+
+class KeyCases : public KeyMakerTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyCases, KeyIsFiftyCharactersOfItsParts) {
+  const KeyCase& c = GetParam();
+  table::GO(c.record);
+  c.fill(app::AppState().book);
+  std::string key = c.key_maker();
+  EXPECT_EQ(key, Padded(c.key));
+  EXPECT_EQ(key.size(), 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, KeyCases,
+    ::testing::Values(
+        KeyCase{"AuthorAtFullWidthHidesTitleAndNumber", app::AuthorKey, 3,
+                [](app::BookRecord& b) {
+                  Put(b.author, "Smith");
+                  Put(b.title, "Poems");
+                },
+                "SMITH"},
+        KeyCase{"SubjectThenRecordNumber", app::SubjectKey, 12,
+                [](app::BookRecord& b) { Put(b.subject, "Poetry"); }, "POETRY    12"},
+        KeyCase{"TitleThenRecordNumber", app::TitleKey, 1,
+                [](app::BookRecord& b) { Put(b.title, "the hobbit"); }, "THE HOBBIT     1"},
+        KeyCase{"DateTextThenRecordNumber", app::DateKey, 2,
+                [](app::BookRecord& b) { b.buy_date = "12/19/1994"; }, "12/19/1994     2"},
+        KeyCase{"EmptyDate", app::DateKey, 7, [](app::BookRecord& b) { b.buy_date = "  /  /    "; },
+                "  /  /     7"},
+        KeyCase{"BorrowerAtFullWidthThenAuthorAndTitle", app::LoanedKey, 4,
+                [](app::BookRecord& b) {
+                  Put(b.loaned_to, "Mary");
+                  Put(b.author, "Smith");
+                  Put(b.title, "Poems");
+                },
+                "MARY                SMITHPOEMS"},
+        KeyCase{"NationalLettersUpperCased", app::TitleKey, 9,
+                [](app::BookRecord& b) {
+                  Put(b.title,
+                      "\x81"
+                      "ber");
+                },
+                "\x9A"
+                "BER     9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyMakerTest, BooksByOneAuthorGetEqualAuthorKeys) {
+  auto smith = [](const std::string& title) {
+    return [title](app::BookRecord& b) {
+      Put(b.author, "Smith");
+      Put(b.title, title);
+    };
+  };
+  EXPECT_EQ(KeyAt(1, smith("Poems")), KeyAt(2, smith("Letters")));
+}
+
+TEST_F(KeyMakerTest, DateOrderComparesTheTextsSoTheMonthComesFirst) {
+  std::string december = KeyAt(
+      1, [](app::BookRecord& b) { b.buy_date = "12/19/1994"; }, app::DateKey);
+  std::string january = KeyAt(
+      2, [](app::BookRecord& b) { b.buy_date = "01/05/1995"; }, app::DateKey);
+  EXPECT_GT(december, january);
+}
+
+TEST_F(KeyMakerTest, WantAndContactKeys) {
+  table::GO(5);
+  app::WantRecord& w = app::AppState().want;
+  Put(w.author, "le Guin");
+  Put(w.title, "Lathe");
+  EXPECT_EQ(app::WantKey(), Padded("LE GUIN"));
+
+  app::ContactRecord& c = app::AppState().contact;
+  Put(c.last, "Doe");
+  Put(c.first, "Jane");
+  Put(c.company, "Acme Books");
+  EXPECT_EQ(app::ContactKey(), Padded("DOE            JANEACME BOOKS"));
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,141 @@
+// The catalogue tables: their layouts against the record buffers, the field definition rule, and
+// what a start does with missing tables and the index files beside them.
+#include "app/tables.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "catalogue_fixture.h"
+
+namespace app_test {
+namespace {
+
+struct Layout {
+  const char* table;
+  size_t buffer;
+  int file_record;
+  size_t fields;
+};
+
+class LayoutTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(LayoutTest, FieldsGiveTheRecordBufferAndFileRecordSizes) {
+  const Layout& l = GetParam();
+  std::vector<table::FieldEntry> fields = app::CatalogueFields(l.table);
+  ASSERT_EQ(fields.size(), l.fields);
+  EXPECT_EQ(table::RecordSizeFor(fields), l.buffer);
+  int record = 1;
+  for (const table::FieldEntry& f : fields) record += f.length;
+  EXPECT_EQ(record, l.file_record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LayoutTest,
+    ::testing::Values(Layout{"FO.DBF", sizeof(app::BookRecord), 985, 26},
+                      Layout{"want.dbf", sizeof(app::WantRecord), 202, 5},
+                      Layout{"CONTACT.DBF", sizeof(app::ContactRecord), 284, 14}),
+    [](const auto& info) { return std::string(info.param.table).substr(0, 2); });
+
+struct RuleCase {
+  const char* name;
+  table::FieldEntry field;
+  bool refused;
+};
+
+class FieldRuleTest : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  void SetUp() override { errors::Reset(); }
+  void TearDown() override { errors::Reset(); }
+};
+
+TEST_P(FieldRuleTest, ABrokenDefinitionHaltsWithRangeCheckError) {
+  const RuleCase& c = GetParam();
+  int code = 0;
+  try {
+    app::CheckFieldDefinition(c.field);
+  } catch (const errors::Halt& halt) {
+    code = halt.code;
+  }
+  EXPECT_EQ(code, c.refused ? 201 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, FieldRuleTest,
+    ::testing::Values(RuleCase{"Text254", {"A", 'C', 254, 0}, false},
+                      RuleCase{"Text255", {"A", 'C', 255, 0}, true},
+                      RuleCase{"Number19With15", {"A", 'N', 19, 15}, false},
+                      RuleCase{"Number20", {"A", 'N', 20, 0}, true},
+                      RuleCase{"Number16Decimals", {"A", 'N', 19, 16}, true},
+                      RuleCase{"NumberOneWiderThanDecimals", {"A", 'N', 4, 3}, true},
+                      RuleCase{"NumberTwoWiderThanDecimals", {"A", 'N', 5, 3}, false},
+                      RuleCase{"LowerCaseType", {"A", 'n', 9, 2}, false},
+                      RuleCase{"Date", {"A", 'D', 8, 0}, false},
+                      RuleCase{"Logical", {"A", 'L', 1, 0}, false},
+                      RuleCase{"Memo", {"A", 'M', 10, 0}, false},
+                      RuleCase{"FloatIsNotAllowed", {"A", 'F', 9, 2}, true},
+                      RuleCase{"UnknownType", {"A", 'X', 9, 0}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CatalogueLayouts, EveryDefinitionPassesTheRule) {
+  errors::Reset();
+  for (const char* name : {"FO.DBF", "WANT.DBF", "CONTACT.DBF"}) {
+    for (const table::FieldEntry& f : app::CatalogueFields(name)) {
+      EXPECT_NO_THROW(app::CheckFieldDefinition(f)) << name << " " << f.name;
+    }
+  }
+}
+
+using OpenCatalogueTest = CatalogueTest;
+
+ino_t Inode(const char* name) {
+  struct stat st {};
+  return stat(name, &st) == 0 ? st.st_ino : 0;
+}
+
+uint32_t HeaderCount(const char* index) {
+  std::string bytes = Shell(std::string("head -c 17 ") + index + " | tail -c 4 | od -An -tu4");
+  return static_cast<uint32_t>(std::stoul(bytes));
+}
+
+TEST_F(OpenCatalogueTest, ANewBookTableErasesTheOldBookIndexes) {
+  Run({{AddBookKeys("Austen", "Emma"), nullptr}});
+  ASSERT_EQ(HeaderCount("FOA.IND"), 1u);
+  std::filesystem::remove("FO.DBF");
+  ino_t want = Inode("WANT.IND");
+  ResetAll();
+  Run({{"", [] { EXPECT_TRUE(At(30, 2, "[ Item # 0 of 0 ]")) << Screen(); }}});
+  for (const char* index : {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND", "FOL.IND"}) {
+    EXPECT_EQ(HeaderCount(index), 0u) << index;
+  }
+  EXPECT_EQ(Inode("WANT.IND"), want);
+}
+
+TEST_F(OpenCatalogueTest, OnlyTheMissingIndexIsBuilt) {
+  Run({{AddBookKeys("Austen", "Emma"), nullptr}});
+  std::filesystem::remove("FOT.IND");
+  ino_t author = Inode("FOA.IND");
+  ResetAll();
+  Run({});
+  EXPECT_TRUE(std::filesystem::exists("FOT.IND"));
+  EXPECT_EQ(HeaderCount("FOT.IND"), 1u);
+  EXPECT_EQ(Inode("FOA.IND"), author);
+}
+
+TEST_F(OpenCatalogueTest, FilesAreFoundWhateverTheCaseOfTheirNames) {
+  Run({{AddBookKeys("Austen", "Emma") + AddBookKeys("Bronte", "Jane Eyre"), nullptr}});
+  for (const char* name : {"FO.DBF", "FOA.IND", "FOT.IND", "WANT.DBF", "CONTACT.IND"}) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(c));
+    std::filesystem::rename(name, lower);
+  }
+  ino_t author = Inode("foa.ind");
+  ResetAll();
+  Run({{"T", nullptr}, {"", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Austen ")) << Screen(); }}});
+  EXPECT_EQ(Inode("foa.ind"), author);
+  EXPECT_FALSE(std::filesystem::exists("FO.DBF"));
+  EXPECT_FALSE(std::filesystem::exists("FOA.IND"));
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,215 @@
+// The catalogue on the real binary in tmux, typed as a user would: the first start, adding,
+// paging, ordering, finding, marking and quitting; a start over an index that another program
+// made stale; and a start in a directory the user may not write to.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tmux_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kMenu =
+    " Next Prev Top Bot Order Search Find Limit Edit Add Del View Report Clean Quit";
+
+class CatalogueTmuxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (ProgramPath().empty()) GTEST_SKIP() << "FOLIANTA_BIN is not set";
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // A shell line that waits until the test creates the file `name` in the session directory.
+  std::string WaitForGo(const std::string& name) const {
+    return "while [ ! -f " + Quote((tmux.dir() / name).string()) + " ]; do sleep 0.05; done\n";
+  }
+  void Go(const std::string& name) const { std::ofstream(tmux.dir() / name) << ""; }
+
+  // Runs the program in dir (relative to the session directory) between two `stty -a`.
+  std::string RunLine(const std::string& dir, const std::string& prefix = "") const {
+    return "cd " + Quote((tmux.dir() / dir).string()) + "\n" + "stty -a > " +
+           Quote((tmux.dir() / "before").string()) + "\n" + prefix + Quote(ProgramPath()) +
+           "\necho \"rc=$?\"\nstty -a > " + Quote((tmux.dir() / "after").string()) + "\necho END\n";
+  }
+
+  void Type(const std::string& text) const { tmux.SendText(text); }
+
+  void ExpectTerminalRestored() const {
+    std::string before = ReadFile(tmux.dir() / "before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before, ReadFile(tmux.dir() / "after"));
+    EXPECT_EQ(tmux.Tmux("display -p -t main '#{cursor_flag}'").output, "1\n");
+  }
+
+  TmuxSession tmux;
+};
+
+size_t Find(const std::string& text, const std::string& what, size_t from = 0) {
+  return text.find(what, from);
+}
+
+TEST_F(CatalogueTmuxTest, FirstStartInALowerCaseDirectoryAddPageFindMarkAndQuit) {
+  std::filesystem::create_directory(tmux.dir() / "my books");
+  ASSERT_TRUE(tmux.Start(WaitForGo("go") + RunLine("my books")));
+  tmux.Tmux("pipe-pane -t main -o " + Quote("cat >> " + (tmux.dir() / "output").string()));
+  Go("go");
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  std::string screen = tmux.Capture();
+  EXPECT_NE(Find(screen, "[ Item # 0 of 0 ]"), std::string::npos) << screen;
+  EXPECT_NE(Find(screen, "Folianta II - ORVA v2.1"), std::string::npos);
+  EXPECT_NE(Find(screen, kMenu), std::string::npos);
+  EXPECT_NE(Find(screen, "F1 = Help"), std::string::npos);
+
+  // The start-up lines reached the terminal, in their order.
+  std::string output = ReadFile(tmux.dir() / "output");
+  size_t fo = Find(output, "Creating FO.DBF...");
+  size_t want = Find(output, "Creating WANT.DBF...", fo);
+  size_t contact = Find(output, "Creating CONTACT.DBF...", want);
+  EXPECT_NE(fo, std::string::npos);
+  EXPECT_NE(want, std::string::npos);
+  EXPECT_NE(contact, std::string::npos);
+  EXPECT_NE(Find(output, "Indexing database..."), std::string::npos);
+
+  tmux.SendKeys("A");
+  Type("Tolkien");
+  tmux.SendKeys("Enter Enter");
+  Type("the hobbit");
+  tmux.SendKeys("Enter");
+  Type("Fantasy");
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: THE HOBBIT")) << tmux.Capture();
+  tmux.SendKeys("A");
+  Type("Austen");
+  tmux.SendKeys("Enter Enter");
+  Type("emma");
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("[ Item # 2 of 2 ]")) << tmux.Capture();
+
+  // Austen, added last, comes first in author order: Up stays there, Down goes to Tolkien.
+  tmux.SendKeys("Up");
+  tmux.SendKeys("Down");
+  ASSERT_TRUE(tmux.WaitFor("AUTHOR: Tolkien")) << tmux.Capture();
+
+  tmux.SendKeys("O");
+  ASSERT_TRUE(tmux.WaitFor("Put books in order by?")) << tmux.Capture();
+  tmux.SendKeys("T");
+  tmux.SendKeys("F");
+  ASSERT_TRUE(tmux.WaitFor("[ Enter Title to find. ]")) << tmux.Capture();
+  Type("em");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: EMMA")) << tmux.Capture();
+  tmux.SendKeys("F");
+  Type("zz");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("\"ZZ\" not found.")) << tmux.Capture();
+  tmux.SendKeys("Space");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return Find(tmux.Capture(), "not found") == std::string::npos;
+  })) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "TITLE: EMMA"), std::string::npos);
+
+  tmux.SendKeys("D");
+  ASSERT_TRUE(tmux.WaitFor("DELETED")) << tmux.Capture();
+  tmux.SendKeys("D");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return Find(tmux.Capture(), "DELETED") == std::string::npos;
+  })) << tmux.Capture();
+
+  tmux.SendKeys("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+  tmux.SendKeys("N");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return Find(tmux.Capture(), "Are you sure") == std::string::npos;
+  })) << tmux.Capture();
+  tmux.SendKeys("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
+
+  screen = tmux.Capture();
+  size_t top = Find(screen, "╒═════════════════════════╕");
+  ASSERT_NE(top, std::string::npos) << screen;
+  EXPECT_LT(top, Find(screen, "│     Normal Shutdown     │"));
+  EXPECT_LT(Find(screen, "Normal Shutdown"), Find(screen, "│     Folianta II  2.1    │"));
+  EXPECT_LT(Find(screen, "Folianta II  2.1"), Find(screen, "╘═════════════════════════╛"));
+  EXPECT_LT(Find(screen, "╘"), Find(screen, "rc=0")) << screen;
+  EXPECT_EQ(Find(screen, kMenu), std::string::npos) << "still on the alternate screen";
+  ExpectTerminalRestored();
+
+  RunResult rows = RunShell("cd " + Quote((tmux.dir() / "my books").string()) +
+                            " && /usr/bin/python3 -c \"import dbfread; "
+                            "print([(r['AUTHOR'], r['TITLE']) for r in dbfread.DBF('FO.DBF')])\"");
+  EXPECT_EQ(rows.output, "[('Tolkien', 'THE HOBBIT'), ('Austen', 'EMMA')]\n");
+}
+
+TEST_F(CatalogueTmuxTest, AnIndexMadeStaleByAnotherProgramIsRebuilt) {
+  std::filesystem::create_directory(tmux.dir() / "cat");
+  std::string second = RunLine("cat");
+  ASSERT_TRUE(tmux.Start("cd " + Quote((tmux.dir() / "cat").string()) + "\n" +
+                         Quote(ProgramPath()) + "\n" + WaitForGo("go") + second));
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  for (const char* author : {"Bronte", "Christie"}) {
+    tmux.SendKeys("A");
+    Type(author);
+    tmux.SendKeys("C-w");
+    ASSERT_TRUE(tmux.WaitFor(std::string("AUTHOR: ") + author)) << tmux.Capture();
+  }
+  tmux.SendKeys("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("Normal Shutdown")) << tmux.Capture();
+
+  std::string values = " Austen '' EMMA";
+  for (int i = 0; i < 7; ++i) values += " ''";
+  values += " 0 0 20240315 20240315";
+  for (int i = 0; i < 11; ++i) values += " ''";
+  values += " F";
+  ASSERT_EQ(RunShell("cd " + Quote((tmux.dir() / "cat").string()) + " && dbfadd FO.DBF" + values +
+                     " >/dev/null; echo $?")
+                .output,
+            "0\n");
+  Go("go");
+  ASSERT_TRUE(tmux.WaitFor("of 3 ]")) << tmux.Capture();
+  tmux.SendKeys("Home");
+  ASSERT_TRUE(tmux.WaitFor("AUTHOR: Austen")) << tmux.Capture();
+  tmux.SendKeys("Down");
+  ASSERT_TRUE(tmux.WaitFor("AUTHOR: Bronte")) << tmux.Capture();
+  tmux.SendKeys("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "rc=0"), std::string::npos) << tmux.Capture();
+  ExpectTerminalRestored();
+}
+
+TEST_F(CatalogueTmuxTest, ADirectoryWithoutWritePermissionHaltsWithAClearMessage) {
+  std::string prefix;
+  if (geteuid() == 0) {
+    if (RunShell("command -v setpriv >/dev/null 2>&1").status != 0) {
+      GTEST_SKIP() << "running as root without setpriv: permissions would not stop the writes";
+    }
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    chmod(tmux.dir().c_str(), 0755);
+    if (RunShell(prefix + "test -x " + Quote(ProgramPath())).status != 0) {
+      GTEST_SKIP() << "the program cannot be run by another user from " << ProgramPath();
+    }
+  }
+  std::filesystem::create_directory(tmux.dir() / "locked");
+  chmod((tmux.dir() / "locked").c_str(), 0555);
+  ASSERT_TRUE(tmux.Start(RunLine("locked", prefix)));
+  ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
+  std::string screen = tmux.Capture();
+  EXPECT_NE(Find(screen, "Program halted."), std::string::npos) << screen;
+  EXPECT_NE(Find(screen, "Error #   5 (File access denied)"), std::string::npos) << screen;
+  EXPECT_NE(Find(screen, "FO.DBF. [CreateDbf]"), std::string::npos) << screen;
+  EXPECT_NE(Find(screen, "rc=5"), std::string::npos) << screen;
+  EXPECT_FALSE(std::filesystem::exists(tmux.dir() / "locked" / "FO.DBF"));
+  ExpectTerminalRestored();
+}
+
+}  // namespace
+}  // namespace e2e
