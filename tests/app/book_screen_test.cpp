@@ -39,6 +39,12 @@ TEST_F(BookScreenTest, AddStoresTheFormWithTheTitleInCapitalsAndTodaysDates) {
   EXPECT_EQ(b.buy_date.str(), kToday);
 }
 
+TEST_F(BookScreenTest, AddFinishedWithoutTypingStillAppendsABookBoughtToday) {
+  Run({{"A" + kEndForm, nullptr},
+       {"", [] { EXPECT_TRUE(At(30, 2, "[ Item # 1 of 1 ]")) << Screen(); }}});
+  EXPECT_EQ(DbfRows("AUTHOR,BUY_DATE"), std::vector<std::string>{" |2024-03-15"});
+}
+
 TEST_F(BookScreenTest, YearRefusesLetters) {
   int tones = 0;
   Run({{"", [&] { tones = platform::headless::ToneCount(); }},

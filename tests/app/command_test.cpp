@@ -23,7 +23,9 @@ TEST(CommandScope, NestedScopesGiveBackWhatEachFound) {
 std::vector<bool> seen;
 
 // Stands in for the F6 handler and notes whether CommandActive was set when it ran.
-void Probe() { seen.push_back(app::AppState().command_active); }
+void Probe() {
+  seen.push_back(app::AppState().command_active);
+}
 
 using CommandTest = CatalogueTest;
 

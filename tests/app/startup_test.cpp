@@ -147,5 +147,54 @@ TEST_F(StartupTest, QuitWritesTheBannerAfterTheScreenIsClearedAndExitsWithZero) 
   platform::OpenTerminal(platform::Backend::kHeadless);
 }
 
+struct BackgroundCase {
+  const char* setting;
+  uint8_t bar_attr;  // white on the background colour
+};
+
+class BackgroundTest : public CatalogueTest,
+                       public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundTest, TheBackgroundSettingChoosesTheScreenColour) {
+  app::AppState().settings.background = GetParam().setting;
+  Run({{"", [] {
+          EXPECT_EQ(AttrAt(7, 24), GetParam().bar_attr);
+          EXPECT_EQ(AttrAt(4, 3), GetParam().bar_attr);
+          EXPECT_EQ(AttrAt(28, 1), 0x70);
+        }}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BackgroundTest,
+                         ::testing::Values(BackgroundCase{"1", 0x1F}, BackgroundCase{"2", 0x4F},
+                                           BackgroundCase{"3", 0x2F}, BackgroundCase{"4", 0x0F},
+                                           BackgroundCase{"5", 0x5F}, BackgroundCase{"6", 0x6F},
+                                           BackgroundCase{"7", 0x7F}, BackgroundCase{"8", 0x1F},
+                                           BackgroundCase{"", 0x1F}));
+
+TEST_F(StartupTest, AMonochromeDisplayKeepsTheDefaultColours) {
+  platform::CloseTerminal();
+  platform::headless::SetMonochrome(true);
+  platform::OpenTerminal(platform::Backend::kHeadless);
+  Run({{"", [] {
+          EXPECT_EQ(AttrAt(7, 24), 0x07);
+          EXPECT_EQ(AttrAt(28, 1), 0x07);
+          EXPECT_EQ(AttrAt(1, 24), 0x70);  // the menu highlight
+          EXPECT_EQ(AttrAt(2, 25), 0x70);  // the description is black on light grey anyway
+        }}});
+  platform::CloseTerminal();
+  platform::headless::SetMonochrome(false);
+  platform::OpenTerminal(platform::Backend::kHeadless);
+}
+
+TEST_F(StartupTest, PauseKeyWaitsAtTheLastCellAndReadsAnExtendedKeyWhole) {
+  errors::Start();
+  screen::Start();
+  platform::headless::FeedKeys(F(1) + "x");
+  app::PauseKey();
+  EXPECT_EQ(screen::WhereX(), 80);
+  EXPECT_EQ(screen::WhereY(), 25);
+  EXPECT_EQ(errors::WaitKey(), 'x');
+}
+
 }  // namespace
 }  // namespace app_test
