@@ -28,12 +28,24 @@ struct Order {
   uint8_t answer;  // the order question's hot letter
   int number;
   const char* name;
+  std::string (*field)(const BookRecord&);  // the field Limit looks in
 };
 
 constexpr Order kOrders[] = {
-    {'A', 1, "Author"}, {'S', 2, "Subject"},   {'T', 3, "Title"},
-    {'D', 4, "Date"},   {'L', 5, "Loaned To"},
+    {'A', 1, "Author", [](const BookRecord& b) { return b.author.str(); }},
+    {'S', 2, "Subject", [](const BookRecord& b) { return b.subject.str(); }},
+    {'T', 3, "Title", [](const BookRecord& b) { return b.title.str(); }},
+    {'D', 4, "Date", [](const BookRecord& b) { return b.buy_date.str(); }},
+    {'L', 5, "Loaned To", [](const BookRecord& b) { return b.loaned_to.str(); }},
 };
+
+// The current order, nullptr for an unknown order name.
+const Order* CurrentOrder() {
+  for (const Order& order : kOrders) {
+    if (AppState().order_name == order.name) return &order;
+  }
+  return nullptr;
+}
 
 bool DateOrder() {
   return AppState().order_name == "Date";
@@ -65,25 +77,6 @@ void Notice(const std::string& text) {
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
-}
-
-// The book's field that belongs to the current order; false for an unknown order name.
-bool OrderField(std::string& field) {
-  const BookRecord& b = AppState().book;
-  const std::string& name = AppState().order_name;
-  if (name == "Author")
-    field = b.author.str();
-  else if (name == "Subject")
-    field = b.subject.str();
-  else if (name == "Title")
-    field = b.title.str();
-  else if (name == "Date")
-    field = b.buy_date.str();
-  else if (name == "Loaned To")
-    field = b.loaned_to.str();
-  else
-    return false;
-  return true;
 }
 
 }  // namespace
@@ -149,8 +142,9 @@ void LimitBooks() {
 }
 
 bool FilterMatch() {
-  std::string field;
-  if (!OrderField(field)) return false;
+  const Order* order = CurrentOrder();
+  if (order == nullptr) return false;
+  std::string field = order->field(AppState().book);
   for (char& c : field) c = static_cast<char>(errors::UpCaseChar(static_cast<uint8_t>(c)));
   return field.find(AppState().filter_value) != std::string::npos;
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/catalogue.h"
@@ -65,6 +66,8 @@ enum class End { kQuit, kScriptEnded, kHalt };
 // check has seen the screen. With `when`, the step waits until that text is on the screen (for
 // the steps after a search or a pack, which look at the keyboard while they work).
 struct Step {
+  Step(std::string keys, std::function<void()> check, std::string when = "")
+      : keys(std::move(keys)), check(std::move(check)), when(std::move(when)) {}
   std::string keys;
   std::function<void()> check;
   std::string when;

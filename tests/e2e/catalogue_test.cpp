@@ -146,6 +146,72 @@ TEST_F(CatalogueTmuxTest, FirstStartInALowerCaseDirectoryAddPageFindMarkAndQuit)
   EXPECT_EQ(rows.output, "[('Tolkien', 'THE HOBBIT'), ('Austen', 'EMMA')]\n");
 }
 
+TEST_F(CatalogueTmuxTest, EditLimitSearchAndCleanAsAUserTypesThem) {
+  std::filesystem::create_directory(tmux.dir() / "cat");
+  ASSERT_TRUE(tmux.Start(RunLine("cat")));
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  for (std::string subject : {"Poetry", "History", "Epoetics"}) {
+    tmux.SendKeys("A");
+    Type("Writer " + std::to_string(subject.size()));
+    tmux.SendKeys("Enter Enter Enter");
+    Type(subject);
+    tmux.SendKeys("C-w");
+    ASSERT_TRUE(tmux.WaitFor("SUBJECT: " + subject)) << tmux.Capture();
+  }
+
+  // Edit: the year takes digits only.
+  tmux.SendKeys("E Enter Enter Enter Enter Enter Enter");
+  Type("19x84");
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("YEAR: 1984")) << tmux.Capture();
+
+  // Limit in subject order: the history book is hidden.
+  tmux.SendKeys("O");
+  ASSERT_TRUE(tmux.WaitFor("Put books in order by?")) << tmux.Capture();
+  tmux.SendKeys("S L");
+  ASSERT_TRUE(tmux.WaitFor("[ Enter Subject filter value. ]")) << tmux.Capture();
+  Type("poe");
+  tmux.SendKeys("Enter Home");
+  ASSERT_TRUE(tmux.WaitFor("SUBJECT: Epoetics")) << tmux.Capture();
+  tmux.SendKeys("Down");
+  ASSERT_TRUE(tmux.WaitFor("SUBJECT: Poetry")) << tmux.Capture();
+  tmux.SendKeys("Down Up");
+  ASSERT_TRUE(tmux.WaitFor("SUBJECT: Epoetics")) << tmux.Capture();
+  tmux.SendKeys("L Escape");  // an empty limit lifts it
+  tmux.SendKeys("Home Down");
+  ASSERT_TRUE(tmux.WaitFor("SUBJECT: History")) << tmux.Capture();
+
+  // Search every field: Yes to the end comes back to the last match.
+  tmux.SendKeys("S");
+  ASSERT_TRUE(tmux.WaitFor("[ Enter text to find. All fields will be searched. ]"))
+      << tmux.Capture();
+  Type("poe");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Continue searching?")) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "SUBJECT: Poetry"), std::string::npos) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("SUBJECT: Epoetics")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor("Continue searching?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("\"POE\" not found again.")) << tmux.Capture();
+  tmux.SendKeys("Space");
+
+  // Del and Clean remove the book for good.
+  tmux.SendKeys("D C");
+  ASSERT_TRUE(tmux.WaitFor("Remove all records marked as deleted?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("of 2 ]")) << tmux.Capture();
+  tmux.SendKeys("Q Y");
+  ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "rc=0"), std::string::npos) << tmux.Capture();
+  ExpectTerminalRestored();
+
+  RunResult rows = RunShell("cd " + Quote((tmux.dir() / "cat").string()) +
+                            " && /usr/bin/python3 -c \"import dbfread; "
+                            "print([(r['SUBJECT'], r['YEAR']) for r in dbfread.DBF('FO.DBF')])\"");
+  EXPECT_EQ(rows.output, "[('Poetry', ''), ('History', '')]\n");
+}
+
 TEST_F(CatalogueTmuxTest, AnIndexMadeStaleByAnotherProgramIsRebuilt) {
   std::filesystem::create_directory(tmux.dir() / "cat");
   std::string second = RunLine("cat");
