@@ -127,6 +127,11 @@ TEST_F(FindTest, LimitThatNoBookPassesIsLiftedWithANotice) {
        {"", Shows("Zed")}});
 }
 
+TEST_F(FindTest, ALimitTextLongerThan33CharactersIsCut) {
+  Run({{kTwoBooks + "L" + std::string(40, 'q') + kEnter + " ", nullptr}});
+  EXPECT_EQ(app::AppState().filter_value, std::string(33, 'Q'));
+}
+
 TEST_F(FindTest, LimitPromptInLoanedToOrderQuotesTheOrderName) {
   Run({{kTwoBooks + "OL" + "L", nullptr},
        {kEsc, [] { EXPECT_TRUE(OnScreen("[ Enter \"Loaned To\" filter value. ]")) << Screen(); }}});
