@@ -37,18 +37,33 @@ bool ReadRecord(platform::File& file, int32_t n, uint8_t* buf, size_t size) {
   return rc == 0 && got == size;
 }
 
-// Reads the node of the first key: the end of the Left chain from the root. False when the
-// chain is broken or longer than the index has keys.
-bool FirstNode(platform::File& file, int32_t record_count, indexes::Node* node) {
+enum class Chain { kLeft, kRight };
+
+// Reads the node at the end of the Left chain (the first key) or the Right chain (the last key)
+// from the root, and checks that it is the record the header names. False when the chain is
+// broken, longer than the index has keys, or ends on another record.
+bool EndNode(platform::File& file, int32_t record_count, Chain chain, int32_t header_rec,
+             indexes::Node* node) {
   uint8_t buf[kNodeSize];
   int32_t n = 1;
   for (int32_t steps = 0; steps <= record_count; ++steps) {
     if (!ReadRecord(file, n, buf, kNodeSize)) return false;
     *node = indexes::DecodeNode(buf, kKeyLength);
-    if (node->left == 0) return true;
-    n = node->left;
+    int32_t next = chain == Chain::kLeft ? node->left : node->right;
+    if (next == 0) return node->recno == header_rec;
+    n = next;
   }
   return false;
+}
+
+bool InTable(int32_t record, int32_t record_count) {
+  return record >= 1 && record <= record_count;
+}
+
+// True when the key that the node's record gives now is not the node's stored key.
+bool KeyDiffers(const indexes::Node& node, indexes::KeyMaker key_maker) {
+  table::GO(node.recno);
+  return key_maker() != node.Key();
 }
 
 void BuildIfNeeded(const IndexFile& index) {
@@ -78,15 +93,14 @@ bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
   indexes::Header header = indexes::DecodeHeader(buf);
   if (header.signature != indexes::kSignature || header.key_len != kKeyLength) return true;
   if (header.record_count != table::RecCount()) return true;
-  if (header.record_count == 0) return header.first_rec != 0;
-  if (header.first_rec < 1 || header.first_rec > header.record_count) return true;
+  int32_t count = header.record_count;
+  if (count == 0) return header.first_rec != 0 || header.last_rec != 0;
+  if (!InTable(header.first_rec, count) || !InTable(header.last_rec, count)) return true;
 
-  indexes::Node first;
-  if (!FirstNode(file, header.record_count, &first) || first.recno != header.first_rec) {
-    return true;
-  }
-  table::GO(header.first_rec);
-  return key_maker() != first.Key();
+  indexes::Node first, last;
+  if (!EndNode(file, count, Chain::kLeft, header.first_rec, &first)) return true;
+  if (!EndNode(file, count, Chain::kRight, header.last_rec, &last)) return true;
+  return KeyDiffers(first, key_maker) || KeyDiffers(last, key_maker);
 }
 
 void OpenWantIndexes() {

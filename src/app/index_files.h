@@ -8,12 +8,14 @@
 //
 // An index file is unusable when it does not describe its table as the table stands: a wrong
 // signature, a key length other than 50, a header record count other than the table's, or a
-// first key that differs from the key its record gives now (a table changed by another program).
-// Such a file is erased and rebuilt, so that no start halts on a stale index.
+// first or last key that differs from the key its record gives now (a table changed by another
+// program, or dates written in another national format since the build). Such a file is erased
+// and rebuilt, so that no start halts on a stale index.
 //
-// The test reads the header and the nodes on the way to the first key itself, through
+// The test reads the header and the nodes on the way to the first and last keys itself, through
 // platform::File and the index file codec (index/format.h), without opening the file in a work
-// area: the root is node 1 and the first key lies at the end of its chain of Left links.
+// area: the root is node 1, the first key lies at the end of its chain of Left links and the last
+// key at the end of its chain of Right links.
 #pragma once
 
 #include <string_view>
@@ -24,7 +26,7 @@ namespace app {
 
 // True when the index file holds data that is not a valid index of the current work area's
 // table for this key maker. A file that cannot be opened counts as usable, so that the index
-// engine reports it. Moves the table (to the first key's record).
+// engine reports it. Moves the table (to the first and last keys' records).
 bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker);
 
 // With the table's work area current: build what is missing or unusable, then open the set.

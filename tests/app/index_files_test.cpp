@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NoFirstRecord", [](std::string& b) { PutLE32(b, 2, 0); }, true},
         Damage{"FirstRecordBeyondTheTable", [](std::string& b) { PutLE32(b, 2, 9); }, true},
         Damage{"FirstRecordNotTheFirstKey", [](std::string& b) { PutLE32(b, 2, 2); }, true},
+        Damage{"NoLastRecord", [](std::string& b) { PutLE32(b, 6, 0); }, true},
+        Damage{"LastRecordNotTheLastKey", [](std::string& b) { PutLE32(b, 6, 1); }, true},
         Damage{"HeaderOnly", [](std::string& b) { b.resize(21); }, true},
         Damage{"Empty", [](std::string& b) { b.clear(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -72,6 +74,14 @@ TEST_F(IndexCheckTest, AFirstKeyThatItsRecordNoLongerGivesIsStale) {
   table::GO(1);
   app::AppState().book.author = std::string("Aaron") + std::string(45, ' ');
   table::Replace();  // no index is open: only the table changes
+  EXPECT_TRUE(Stale());
+}
+
+// Zed's key is the last: a change there is found although the first key still fits.
+TEST_F(IndexCheckTest, ALastKeyThatItsRecordNoLongerGivesIsStale) {
+  table::GO(2);
+  app::AppState().book.author = std::string("Zoe") + std::string(47, ' ');
+  table::Replace();
   EXPECT_TRUE(Stale());
 }
 
