@@ -1,10 +1,13 @@
 // The catalogue on the real binary in tmux, typed as a user would: the first start, adding,
 // paging, ordering, finding, marking and quitting; a start over an index that another program
-// made stale; and a start in a directory the user may not write to.
+// made stale; a run ended by a signal inside a form and the start after it; and a start in a
+// directory the user may not write to.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -250,6 +253,65 @@ TEST_F(CatalogueTmuxTest, AnIndexMadeStaleByAnotherProgramIsRebuilt) {
   ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
   EXPECT_NE(Find(tmux.Capture(), "rc=0"), std::string::npos) << tmux.Capture();
   ExpectTerminalRestored();
+}
+
+// Today's date as COUNTRY=049 writes it.
+std::string GermanToday() {
+  std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%d.%m.%Y", std::localtime(&now));
+  return text;
+}
+
+// SIGTERM while the add form is open: the terminal comes back as it was and the book added
+// before is in the table with a header that counts it. The next start, under German country
+// settings and over a book index overwritten with junk, rebuilds that index and shows the book
+// with the umlauts typed, German dates and a decimal comma.
+TEST_F(CatalogueTmuxTest, ASignalInAFormLeavesTheTablesForTheNextStart) {
+  std::filesystem::create_directory(tmux.dir() / "cat");
+  std::string pid_file = (tmux.dir() / "pid").string();
+  std::string record_pid = "sh -c 'echo $$ > " + pid_file + "; exec \"$0\"' ";
+  ASSERT_TRUE(
+      tmux.Start(RunLine("cat", record_pid) + WaitForGo("go") + RunLine("cat", "COUNTRY=049 ")));
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  tmux.SendKeys("A");
+  Type("Müller, Jürgen");
+  tmux.SendKeys("Enter Enter");
+  Type("über alles");
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: ÜBER ALLES")) << tmux.Capture();
+  tmux.SendKeys("A");
+  Type("Unfinished");
+  ASSERT_TRUE(tmux.WaitFor("AUTHOR: Unfinished")) << tmux.Capture();
+
+  int pid = std::stoi(ReadFile(pid_file));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "rc=143"), std::string::npos) << tmux.Capture();
+  ExpectTerminalRestored();
+  std::string dbf = "cd " + Quote((tmux.dir() / "cat").string()) +
+                    " && /usr/bin/python3 -c \"import dbfread; print([(r['AUTHOR'], r['TITLE']) "
+                    "for r in dbfread.DBF('FO.DBF', encoding='cp437')])\"";
+  EXPECT_EQ(RunShell(dbf).output, "[('Müller, Jürgen', 'ÜBER ALLES')]\n");
+
+  std::ofstream(tmux.dir() / "cat" / "FOS.IND", std::ios::trunc) << std::string(300, '\x5A');
+  Go("go");
+  ASSERT_TRUE(tmux.WaitFor(GermanToday())) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor("AUTHOR: Müller, Jürgen")) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "COST:      0,00 DATE: " + GermanToday()), std::string::npos)
+      << tmux.Capture();
+  tmux.SendKeys("O");
+  ASSERT_TRUE(tmux.WaitFor("Put books in order by?")) << tmux.Capture();
+  tmux.SendKeys("S Home Right Right");
+  ASSERT_TRUE(tmux.WaitFor("Find book by Subject")) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "AUTHOR: Müller, Jürgen"), std::string::npos) << tmux.Capture();
+  tmux.SendKeys("Q Y");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return Find(tmux.Capture(), "rc=0") != std::string::npos;
+  })) << tmux.Capture();
+  std::string index = ReadFile(tmux.dir() / "cat" / "FOS.IND");
+  EXPECT_EQ(index.size(), 2u * 71u);
+  EXPECT_EQ(index.substr(0, 2), "\x31\x54");
 }
 
 TEST_F(CatalogueTmuxTest, ADirectoryWithoutWritePermissionHaltsWithAClearMessage) {
