@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +18,8 @@ namespace {
 
 // The injected failures of FailNthIo, one countdown per kind of I/O.
 struct FaultState {
-  int countdown[2] = {0, 0};
-  int code[2] = {0, 0};
+  int countdown[3] = {0, 0, 0};
+  int code[3] = {0, 0, 0};
 };
 FaultState faults;
 
@@ -282,6 +283,15 @@ int RenameFile(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int ReplaceFile(const std::string& from, const std::string& to) {
+  std::string source = Resolve(from, Want::kFile);
+  std::string target = Resolve(to, Want::kFile);
+  if (KindOf(source) == Kind::kNone) return OpenFailure(source, ENOENT);
+  if (KindOf(source) == Kind::kDirectory || KindOf(target) == Kind::kDirectory) return 5;
+  if (rename(source.c_str(), target.c_str()) != 0) return OpenFailure(target, errno);
+  return 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (!StatOf(Resolve(a, Want::kFile), &sa) || !StatOf(Resolve(b, Want::kFile), &sb)) {
@@ -322,13 +332,18 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      map_(std::exchange(other.map_, nullptr)),
+      map_size_(std::exchange(other.map_size_, 0)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    map_ = std::exchange(other.map_, nullptr);
+    map_size_ = std::exchange(other.map_size_, 0);
   }
   return *this;
 }
@@ -371,6 +386,7 @@ int File::CreateExclusive(const std::string& name) {
 }
 
 int File::Close() {
+  Unmap();
   if (fd_ < 0) return 6;
   int result = close(std::exchange(fd_, -1));
   if (result != 0 && errno != EINTR) return MapErrno(errno, IoContext::kWrite);
@@ -447,6 +463,27 @@ int File::LockExclusive() {
     result = flock(fd_, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   return result == 0 ? 0 : MapErrno(errno, IoContext::kGeneral);
+}
+
+int File::MapPrefix(size_t size) {
+  Unmap();
+  if (fd_ < 0) return 6;
+  if (int fault = InjectedFault(IoKind::kMap)) return fault;
+  uint64_t file_size = 0;
+  if (int rc = Size(&file_size); rc != 0) return rc;
+  if (size == 0 || size > file_size) return 13;
+  void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (at == MAP_FAILED) return MapErrno(errno, IoContext::kGeneral);
+  map_ = static_cast<uint8_t*>(at);
+  map_size_ = size;
+  return 0;
+}
+
+void File::Unmap() {
+  if (map_ == nullptr) return;
+  munmap(map_, map_size_);
+  map_ = nullptr;
+  map_size_ = 0;
 }
 
 void FailNthIo(IoKind kind, int n, int code) {

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ int EraseFile(const std::string& name);
 // As the DOS service does, a rename never replaces a file: 5 when `to` already exists (unless it
 // is `from` itself, spelled in another case).
 int RenameFile(const std::string& from, const std::string& to);
+// Renames from to `to` in one step, replacing an existing file `to` (never a directory: 5), so
+// that a reader always finds either the old or the new file under `to`.
+int ReplaceFile(const std::string& from, const std::string& to);
 // Same device and inode. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 // Regular files whose last component matches the pattern ('*' any run of characters, '?' one
@@ -84,16 +88,29 @@ class File {
   // Takes an exclusive advisory lock without waiting; 32 when another process holds one.
   int LockExclusive();
 
+  // Maps the first size bytes of a file opened for reading and writing into memory, shared with
+  // the file: a store into Mapped() is in the file (the system's cache of it) at once, exactly as
+  // if WriteAt had written it, and survives the death of the process, without a system call.
+  // The file must hold the bytes (13 otherwise); its cut must never go below them while they are
+  // mapped. A file opened only for reading gives 5. A second call replaces the mapping; Close
+  // (and the destructor) unmaps it.
+  int MapPrefix(size_t size);
+  std::span<uint8_t> Mapped() const { return {map_, map_size_}; }
+
   const std::string& path() const { return path_; }
 
  private:
+  void Unmap();
+
   int fd_ = -1;
   std::string path_;
+  uint8_t* map_ = nullptr;
+  size_t map_size_ = 0;
 };
 
-// Test hook: the n-th read (or write) of a File from now on fails with code, once, and moves no
-// bytes. n = 0 turns it off.
-enum class IoKind { kRead, kWrite };
+// Test hook: the n-th read (or write, or mapping) of a File from now on fails with code, once,
+// and moves no bytes. n = 0 turns it off.
+enum class IoKind { kRead, kWrite, kMap };
 void FailNthIo(IoKind kind, int n, int code);
 
 }  // namespace platform

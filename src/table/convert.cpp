@@ -1,7 +1,12 @@
 #include "table/convert.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <span>
 
 #include "errors/errors.h"
 #include "errors/record_types.h"
@@ -44,9 +49,73 @@ namespace {
 
 constexpr size_t kNumberBuffer = 512;
 
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// |value| * 10^decimals rounded to the nearest integer, ties to even, computed exactly from the
+// binary value (as the library's fixed formatting rounds); false when 64 bits cannot hold it.
+bool ScaledMagnitude(double value, int decimals, uint64_t* scaled) {
+  if (decimals < 0 || decimals > 19 || !std::isfinite(value)) return false;
+  // |value| = mantissa * 2^shift, from the bits of the double, trailing zero bits removed.
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) mantissa |= uint64_t{1} << 52;
+  int shift = (biased != 0 ? biased : 1) - 1075;
+  if (mantissa == 0) {
+    *scaled = 0;
+    return true;
+  }
+  const int zeros = std::countr_zero(mantissa);
+  mantissa >>= zeros;
+  shift += zeros;
+  const uint64_t power = kPowersOfTen[decimals];
+  if (mantissa > UINT64_MAX / power) return false;
+  uint64_t product = mantissa * power;
+  if (shift >= 0) {
+    if (shift >= 64 || product > (UINT64_MAX >> shift)) return false;
+    *scaled = product << shift;
+    return true;
+  }
+  if (shift <= -64) return false;
+  const int s = -shift;
+  const uint64_t quotient = product >> s;
+  const uint64_t rest = product & ((uint64_t{1} << s) - 1);
+  const uint64_t half = uint64_t{1} << (s - 1);
+  *scaled = quotient + (rest > half || (rest == half && (quotient & 1) != 0) ? 1 : 0);
+  return true;
+}
+
 // The digits of value with decimals places into buf; the length. A value that rounds to zero
-// is written without a sign.
+// is written without a sign. The usual catalogue values are written from their exact scaled
+// integer; others by the library's fixed formatting, which gives the same digits.
 size_t RealChars(double value, int decimals, char* buf) {
+  uint64_t scaled;
+  if (ScaledMagnitude(value, decimals, &scaled)) {
+    // The digits of the scaled integer, with leading zeros up to decimals + 1 digits (0.05).
+    char digits[48];
+    const size_t width = static_cast<size_t>(decimals) + 1;
+    const size_t count =
+        static_cast<size_t>(std::to_chars(digits, digits + 24, scaled).ptr - digits);
+    const size_t zeros = count < width ? width - count : 0;
+    std::memmove(digits + zeros, digits, count);
+    std::memset(digits, '0', zeros);
+    const size_t whole = count + zeros - decimals;
+    size_t n = 0;
+    if (std::signbit(value) && scaled != 0) buf[n++] = '-';
+    std::memcpy(buf + n, digits, whole);
+    n += whole;
+    if (decimals > 0) {
+      buf[n++] = '.';
+      std::memcpy(buf + n, digits + whole, decimals);
+      n += decimals;
+    }
+    return n;
+  }
   auto [end, ec] =
       std::to_chars(buf, buf + kNumberBuffer, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {
@@ -91,6 +160,34 @@ std::string FormatInteger(int64_t value, int width) {
   return RightAligned(buf, IntegerChars(value, buf), width);
 }
 
+namespace {
+
+// Digits with at most one ".", at most 15 significant digits and 22 decimals: the exact quotient
+// of two exactly held numbers, which one division rounds as the library's parsing does.
+bool ParseSimpleDecimal(std::string_view text, double* value) {
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;
+  for (char c : text) {
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    if (digits != 0 && ++count > 15) return false;
+    if (decimals >= 0 && ++decimals > 22) return false;
+  }
+  if (text.size() == (decimals >= 0 ? 1u : 0u)) return false;  // no digit at all
+  constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  *value = static_cast<double>(digits) / kTens[decimals > 0 ? decimals : 0];
+  return true;
+}
+
+}  // namespace
+
 double ParseReal(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -103,8 +200,10 @@ double ParseReal(std::string_view text) {
   // Only digits and "." may start the number (no "inf", "nan" or a second sign).
   if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return 0;
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return 0;
+  if (!ParseSimpleDecimal(text, &value)) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+  }
   return negative ? -value : value;
 }
 
@@ -119,25 +218,61 @@ int32_t ParseInteger(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// The date format of the country settings, read once per record conversion.
+struct DateStyle {
+  int format;
+  char separator;
+  size_t year_width;
+};
+
+DateStyle CurrentDateStyle() {
+  const errors::Country& country = errors::CountrySettings();
+  return {country.date_format, DateSeparator(country.date_format), country.century ? 4u : 2u};
+}
+
+// The date text for 8 file characters YYYYMMDD into out (at most 10 characters); its length.
+size_t DateText(const char* file, const DateStyle& style, char* out) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const size_t n = style.year_width + 6;
+  if (std::memcmp(file, kBlanks, 8) == 0) {
+    std::memset(out, ' ', n);
+    out[2] = out[5] = style.separator;
+    return n;
+  }
+  const char* year = file + 4 - style.year_width;
+  const char* month = file + 4;
+  const char* day = file + 6;
+  const char* parts[3] = {month, day, year};  // format 0
+  if (style.format == 1) {
+    parts[0] = year, parts[1] = month, parts[2] = day;
+  } else if (style.format != 0) {
+    parts[0] = day, parts[1] = month, parts[2] = year;
+  }
+  size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t width = parts[i] == year ? style.year_width : 2;
+    std::memcpy(out + at, parts[i], width);
+    at += width;
+    if (i < 2) out[at++] = style.separator;
+  }
+  return at;
+}
+
+}  // namespace
+
 std::string EmptyDate() {
-  std::string pattern = YearWidth() == 4 ? "  /  /    " : "  /  /  ";
-  char sep = DateSeparator(errors::CountrySettings().date_format);
-  pattern[2] = pattern[5] = sep;
-  return pattern;
+  char text[10];
+  return std::string(text, DateText("        ", CurrentDateStyle(), text));
 }
 
 std::string DateFromFile(std::string_view yyyymmdd) {
-  std::string raw(yyyymmdd.substr(0, 8));
-  raw.resize(8, ' ');
-  if (raw == "        ") return EmptyDate();
-  const int format = errors::CountrySettings().date_format;
-  std::string year = YearWidth() == 4 ? raw.substr(0, 4) : raw.substr(2, 2);
-  std::string month = raw.substr(4, 2);
-  std::string day = raw.substr(6, 2);
-  char sep = DateSeparator(format);
-  if (format == 0) return month + sep + day + sep + year;
-  if (format == 1) return year + sep + month + sep + day;
-  return day + sep + month + sep + year;
+  char file[8];
+  std::memset(file, ' ', 8);
+  std::memcpy(file, yyyymmdd.data(), std::min<size_t>(yyyymmdd.size(), 8));
+  char text[10];
+  return std::string(text, DateText(file, CurrentDateStyle(), text));
 }
 
 void DateToFile(std::string_view text, char out[8]) {
@@ -203,9 +338,12 @@ size_t LayoutSize(const std::vector<FieldEntry>& fields, std::vector<uint16_t>* 
 
 namespace {
 
-void PutText(uint8_t* dest, std::string_view text) {
-  dest[0] = static_cast<uint8_t>(text.size());
-  std::memcpy(dest + 1, text.data(), text.size());
+// Copies the bytes of a text field. std::copy_n becomes a call of the library's memmove, while
+// a memcpy of a length the compiler knows to be below 256 becomes an inline string instruction
+// that costs several times more on the short texts of a record (and every append and replace
+// converts each field twice).
+void CopyBytes(uint8_t* dest, const uint8_t* src, size_t n) {
+  std::copy_n(src, n, dest);
 }
 
 std::string_view BufferText(const uint8_t* src, size_t capacity) {
@@ -218,23 +356,32 @@ std::string_view BufferText(const uint8_t* src, size_t capacity) {
 void FileToBuffer(Descriptor& d) {
   const uint8_t* rec = d.file_record.data();
   uint8_t* buf = d.record_buffer;
+  const DateStyle dates = CurrentDateStyle();
   buf[0] = rec[0] == '*' ? 1 : 0;
-  for (size_t i = 0; i < d.fields.size(); ++i) {
-    const FieldEntry& f = d.fields[i];
+  // The field table in locals: stores through the byte pointers could alias the vectors.
+  const std::span<const FieldEntry> fields = d.fields;
+  const uint16_t* buffer_offsets = d.buffer_offsets.data();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldEntry& f = fields[i];
     const uint8_t* src = rec + f.offset;
-    std::string_view text(reinterpret_cast<const char*>(src), f.length);
-    uint8_t* dest = buf + d.buffer_offsets[i];
+    uint8_t* dest = buf + buffer_offsets[i];
     switch (f.type) {
       case 'C':
-        PutText(dest, text);
+        dest[0] = f.length;
+        CopyBytes(dest + 1, src, f.length);
         break;
-      case 'D':
-        PutText(dest, DateFromFile(text));
+      case 'D': {
+        char file[8];
+        std::memset(file, ' ', 8);
+        std::memcpy(file, src, f.length < 8 ? f.length : 8);
+        dest[0] = static_cast<uint8_t>(DateText(file, dates, reinterpret_cast<char*>(dest + 1)));
         break;
+      }
       case 'L':
         *dest = (*src == 'T' || *src == 't' || *src == 'Y' || *src == 'y') ? 1 : 0;
         break;
-      default:
+      default: {
+        std::string_view text(reinterpret_cast<const char*>(src), f.length);
         if (f.type != 'M' && f.decimals > 0) {
           errors::Real48 value(ParseReal(text));
           std::memcpy(dest, value.b, 6);
@@ -243,6 +390,7 @@ void FileToBuffer(Descriptor& d) {
           std::memcpy(dest, &value, 4);
         }
         break;
+      }
     }
   }
 }
@@ -253,14 +401,16 @@ void BufferToFile(Descriptor& d) {
   // All blanks first: texts are then copied without their padding.
   std::memset(rec, ' ', d.header.record_length);
   rec[0] = buf[0] ? '*' : ' ';
-  for (size_t i = 0; i < d.fields.size(); ++i) {
-    const FieldEntry& f = d.fields[i];
+  const std::span<const FieldEntry> fields = d.fields;
+  const uint16_t* buffer_offsets = d.buffer_offsets.data();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldEntry& f = fields[i];
     uint8_t* dest = rec + f.offset;
-    const uint8_t* src = buf + d.buffer_offsets[i];
+    const uint8_t* src = buf + buffer_offsets[i];
     switch (f.type) {
       case 'C': {
         std::string_view value = BufferText(src, f.length);
-        std::memcpy(dest, value.data(), value.size());
+        CopyBytes(dest, reinterpret_cast<const uint8_t*>(value.data()), value.size());
         continue;
       }
       case 'D': {
@@ -294,7 +444,7 @@ void BufferToFile(Descriptor& d) {
 void ClearBuffer(Descriptor& d) {
   uint8_t* buf = d.record_buffer;
   buf[0] = 0;
-  const std::string empty_date = EmptyDate();
+  const DateStyle dates = CurrentDateStyle();
   for (size_t i = 0; i < d.fields.size(); ++i) {
     const FieldEntry& f = d.fields[i];
     uint8_t* dest = buf + d.buffer_offsets[i];
@@ -304,7 +454,8 @@ void ClearBuffer(Descriptor& d) {
         std::memset(dest + 1, ' ', f.length);
         break;
       case 'D':
-        PutText(dest, empty_date);
+        dest[0] =
+            static_cast<uint8_t>(DateText("        ", dates, reinterpret_cast<char*>(dest + 1)));
         break;
       case 'L':
         *dest = 0;

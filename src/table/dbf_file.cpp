@@ -1,6 +1,7 @@
 // File-level table operations: open, close, create, the header update, and the record reads
 // and writes every move and write of the engine goes through.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "errors/errors.h"
@@ -42,7 +43,21 @@ int FillFor(Descriptor& d, int32_t n, size_t* got, uint64_t* start) {
   return d.cache.Fill(d.file, *start, static_cast<size_t>(count) * rl, got);
 }
 
+// Stores the 8 header bytes into the mapped start of the file with one aligned 8-byte store, so
+// that a death can never leave a count made of old and new bytes.
+void StoreMappedHeader(std::span<uint8_t> mapped, const uint8_t* bytes) {
+  uint64_t value;
+  std::memcpy(&value, bytes, 8);
+  std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(mapped.data()))
+      .store(value, std::memory_order_relaxed);
+}
+
 }  // namespace
+
+void MapHeader(Descriptor& d) {
+  // Without the mapping (a file system that refuses it) the header goes by WriteAt.
+  d.file.MapPrefix(8);
+}
 
 bool OpenDbf(Descriptor& d, const std::string& name) {
   d.file_name = DisplayName(name);
@@ -86,6 +101,7 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
   std::copy_n(d.header.raw.begin(), 8, d.header_in_file.begin());
   d.eof_mark_in_place = false;
   d.cache.Clear();
+  MapHeader(d);
   d.record_number = d.record_count() > 0 ? 1 : 0;
   d.at_end = d.at_beginning = d.record_count() == 0;
   return true;
@@ -107,7 +123,13 @@ int WriteHeader(Descriptor& d) {
   if (std::equal(d.header_in_file.begin(), d.header_in_file.end(), d.header.raw.begin())) {
     return 0;
   }
-  int rc = WriteTable(d, 0, d.header.raw.data(), 8);
+  int rc = 0;
+  if (std::span<uint8_t> mapped = d.file.Mapped(); mapped.size() >= 8) {
+    StoreMappedHeader(mapped, d.header.raw.data());
+    d.cache.Write(0, d.header.raw.data(), 8);
+  } else {
+    rc = WriteTable(d, 0, d.header.raw.data(), 8);
+  }
   if (rc == 0) std::copy_n(d.header.raw.begin(), 8, d.header_in_file.begin());
   return rc;
 }

@@ -98,6 +98,7 @@ class PackedFile {
     path_.clear();
     std::swap(d.file, file);
     file.Close();
+    MapHeader(d);
     d.header = header;
     std::copy_n(header.raw.begin(), 8, d.header_in_file.begin());
     d.eof_mark_in_place = true;

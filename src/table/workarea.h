@@ -92,6 +92,8 @@ void Fail(int code, const std::string& message);
 // File-level operations (dbf_file.cpp).
 // Opens name into d; reports and leaves d closed on failure.
 bool OpenDbf(Descriptor& d, const std::string& name);
+// Maps the first 8 header bytes of d's open file, so that header updates are plain stores.
+void MapHeader(Descriptor& d);
 // Writes the header (and end mark) when something was written, then closes the file.
 bool CloseDbfFile(Descriptor& d);
 // Header update: today's date and the record count into the header, written when it changed.

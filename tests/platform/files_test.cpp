@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,7 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     FailNthIo(IoKind::kRead, 0, 0);
     FailNthIo(IoKind::kWrite, 0, 0);
+    FailNthIo(IoKind::kMap, 0, 0);
     std::string command = "rm -rf '" + root_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -178,6 +180,64 @@ TEST_F(FilesTest, EraseRenameAndTheirCodes) {
   EXPECT_FALSE(FileExists(At("d/old.dbf")));
   EXPECT_EQ(EraseFile(At("D/NEW.DBF")), 0);
   EXPECT_FALSE(FileExists(At("d/new.dbf")));
+}
+
+TEST_F(FilesTest, ReplaceFileRenamesOverAnExistingFile) {
+  MakeDir("D");
+  MakeDir("D/SUB");
+  MakeFile("D/Table.Dbf", "old table");
+  MakeFile("D/table.$00", "packed");
+  MakeFile("D/work.$01", "work");
+
+  EXPECT_EQ(ReplaceFile(At("d/missing.$00"), At("d/table.dbf")), 2);
+  EXPECT_EQ(ReplaceFile(At("nodir/x.$00"), At("d/table.dbf")), 3);
+  EXPECT_EQ(ReplaceFile(At("d/work.$01"), At("d/sub")), 5);  // never over a directory
+  EXPECT_EQ(ReplaceFile(At("d/sub"), At("d/x.dbf")), 5);
+  EXPECT_EQ(ReplaceFile(At("D/TABLE.$00"), At("D/TABLE.DBF")), 0);
+  EXPECT_EQ(Content(At("D/Table.Dbf")), "packed");  // under the table's own spelling
+  EXPECT_FALSE(FileExists(At("d/table.$00")));
+  EXPECT_EQ(ReplaceFile(At("d/work.$01"), At("d/new.dbf")), 0);  // no target: a plain rename
+  EXPECT_EQ(Content(At("D/NEW.DBF")), "work");
+  EXPECT_EQ(ReplaceFile(At("d/new.dbf"), At("nodir/new.dbf")), 3);
+  EXPECT_EQ(Content(At("D/NEW.DBF")), "work");
+}
+
+TEST_F(FilesTest, AMappedPrefixIsTheFileItself) {
+  MakeFile("M.DAT", "0123456789");
+  File f;
+  ASSERT_EQ(f.Open(At("m.dat"), File::Mode::kReadWrite), 0);
+  EXPECT_EQ(f.MapPrefix(11), 13);  // more than the file holds
+  EXPECT_TRUE(f.Mapped().empty());
+  ASSERT_EQ(f.MapPrefix(4), 0);
+  ASSERT_EQ(f.Mapped().size(), 4u);
+  f.Mapped()[1] = 'x';
+  EXPECT_EQ(Content(At("M.DAT")), "0x23456789");  // another handle reads the store at once
+  ASSERT_EQ(f.WriteAt(2, "yz", 2), 0);
+  EXPECT_EQ(f.Mapped()[2], 'y');  // and a write shows in the mapping
+
+  // A process that dies right after its store leaves the byte in the file.
+  pid_t pid = fork();
+  if (pid == 0) {
+    f.Mapped()[0] = 'D';
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(Content(At("M.DAT")), "Dxyz456789");
+
+  File moved = std::move(f);
+  EXPECT_TRUE(f.Mapped().empty());
+  EXPECT_EQ(moved.Mapped()[0], 'D');
+  EXPECT_EQ(moved.Close(), 0);
+  EXPECT_TRUE(moved.Mapped().empty());
+
+  File ro;
+  ASSERT_EQ(ro.Open(At("M.DAT"), File::Mode::kRead), 0);
+  EXPECT_EQ(ro.MapPrefix(4), 5);
+  FailNthIo(IoKind::kMap, 1, 31);
+  ASSERT_EQ(moved.Open(At("M.DAT"), File::Mode::kReadWrite), 0);
+  EXPECT_EQ(moved.MapPrefix(4), 31);
+  EXPECT_EQ(moved.MapPrefix(4), 0);
 }
 
 TEST_F(FilesTest, SameFileByDeviceAndInode) {

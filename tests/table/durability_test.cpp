@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "table_fixture.h"
@@ -27,24 +28,68 @@ class DurabilityTest : public TableTest {
   }
 };
 
+// The header goes to the file through a mapping of its first bytes; where the file system
+// refuses the mapping it goes by a write. Both ways are tested.
+enum class HeaderWay { kMapped, kWritten };
+
+std::string WayName(HeaderWay way) {
+  return way == HeaderWay::kMapped ? "mapped" : "written";
+}
+
 TEST_F(DurabilityTest, ADeathBetweenAnyTwoWritesOfAnAppendLeavesOnlyWholeRecordsCounted) {
-  OpenPeople();
-  AddPerson("P1");
-  for (int nth = 1; nth <= 3; ++nth) {
-    SCOPED_TRACE(nth);
-    const int32_t before = table::RecCount();
-    table::ClearRecord();
-    person_.name = "P" + std::to_string(nth + 1);
-    platform::FailNthIo(platform::IoKind::kWrite, nth, 101);
-    table::Append();
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
-    ExpectConsistentFile(before, before + 1);
-    if (nth == 1) {
-      EXPECT_EQ(errors::ErrorCode(), 101);
-      EXPECT_EQ(errors::ErrorMessage(),
-                "File:  " + table::DbfFileName() + " [Replace/Append/PutDbfRecord]");
-      EXPECT_EQ(table::RecCount(), before);
+  for (HeaderWay way : {HeaderWay::kMapped, HeaderWay::kWritten}) {
+    SCOPED_TRACE(WayName(way));
+    if (way == HeaderWay::kWritten) platform::FailNthIo(platform::IoKind::kMap, 1, 31);
+    OpenPeople();
+    AddPerson("P1");
+    for (int nth = 1; nth <= 3; ++nth) {
+      SCOPED_TRACE(nth);
+      const int32_t before = table::RecCount();
+      table::ClearRecord();
+      person_.name = "P" + std::to_string(nth + 1);
+      platform::FailNthIo(platform::IoKind::kWrite, nth, 101);
+      table::Append();
+      platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+      ExpectConsistentFile(before, before + 1);
+      if (nth == 1) {
+        EXPECT_EQ(errors::ErrorCode(), 101);
+        EXPECT_EQ(errors::ErrorMessage(),
+                  "File:  " + table::DbfFileName() + " [Replace/Append/PutDbfRecord]");
+        EXPECT_EQ(table::RecCount(), before);
+      }
     }
+    table::CloseDbf();
+    std::filesystem::remove(platform::ResolvePath("PEOPLE.DBF"));
+  }
+}
+
+TEST_F(DurabilityTest, AProcessThatDiesAfterItsWritesLeavesThemInTheFile) {
+  for (HeaderWay way : {HeaderWay::kMapped, HeaderWay::kWritten}) {
+    SCOPED_TRACE(WayName(way));
+    OpenPeople();
+    AddPerson("P1");
+    AddPerson("P2");
+    table::CloseDbf();
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (way == HeaderWay::kWritten) platform::FailNthIo(platform::IoKind::kMap, 1, 31);
+      table::USE("people", person_);
+      table::GO(1);
+      table::DeleteRec();
+      for (const char* name : {"P3", "P4", "P5"}) AddPerson(name);
+      _exit(errors::ErrorCode());  // no close: the exit procedures never run
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::string bytes = FileBytes("PEOPLE.DBF");
+    EXPECT_EQ(U32At(bytes, 4), 5u);
+    EXPECT_EQ(bytes.size(), 193u + 5 * 30 + 1);
+    EXPECT_EQ(bytes.back(), 0x1A);
+    EXPECT_EQ(bytes[193], '*');
+    EXPECT_EQ(bytes.substr(193 + 4 * 30 + 1, 2), "P5");
+    std::filesystem::remove(platform::ResolvePath("PEOPLE.DBF"));
   }
 }
 
@@ -161,6 +206,7 @@ TEST_F(DurabilityTest, ReadFailuresAreReported) {
 }
 
 TEST_F(DurabilityTest, AHeaderThatCouldNotBeWrittenIsWrittenAtClose) {
+  platform::FailNthIo(platform::IoKind::kMap, 1, 31);  // only a written header can fail
   OpenPeople();
   person_.name = "P1";
   platform::FailNthIo(platform::IoKind::kWrite, 2, 101);  // the record goes, its header fails

@@ -1,7 +1,12 @@
 // Field queries and the conversions between file record and record buffer.
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 
+#include "table/convert.h"
 #include "table_fixture.h"
 
 namespace table_test {
@@ -83,6 +88,36 @@ TEST_F(FieldsTest, ValuesAreStoredAsTextAndNormalisedOnTheWayBack) {
   EXPECT_EQ(StoredRecord().substr(11, 10), std::string(10, '*'));
   AddPerson("Neg", -12, -0.001, "", false);
   EXPECT_EQ(StoredRecord().substr(11, 10), "-12   0.00");
+}
+
+// Numbers are written from their exact binary value and read back as the nearest double, as the
+// library's fixed formatting and parsing do (which the engine falls back to for rare values).
+TEST(NumberText, WritesAndReadsExactlyAsTheLibrary) {
+  std::mt19937_64 random(1994);
+  std::vector<std::pair<double, int>> cases = {
+      {0.125, 2},  {0.375, 2},   {2.5, 0},           {3.5, 0},  {0.005, 2},
+      {0.015, 2},  {-0.004, 2},  {-0.0, 2},          {1e15, 2}, {1e-7, 3},
+      {5e-324, 2}, {1.7e308, 2}, {123456789.125, 2}, {0.05, 1}, {9.995, 2}};
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(random() % 8);
+    const int64_t cents = static_cast<int64_t>(random() % 2000000) - 1000000;
+    double value = i % 3 == 0   ? static_cast<double>(cents) / 100.0
+                   : i % 3 == 1 ? std::ldexp(static_cast<double>(random() % (1ull << 40)),
+                                             static_cast<int>(random() % 70) - 55)
+                                : std::bit_cast<double>(random());
+    if (!std::isfinite(value)) value = 1;
+    cases.push_back({value, decimals});
+  }
+  for (auto [value, decimals] : cases) {
+    char buf[400];
+    std::string want(
+        buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr);
+    if (want.find_first_not_of("-0.") == std::string::npos && want[0] == '-') want.erase(0, 1);
+    ASSERT_EQ(table::FormatReal(value, 0, decimals), want) << value << " " << decimals;
+    double read = 0;
+    std::from_chars(want.data(), want.data() + want.size(), read);
+    ASSERT_EQ(table::ParseReal(want), read) << want;
+  }
 }
 
 struct ReadCase {
