@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::string_view kVersion = "Folianta II 2.0.0\n";
+constexpr std::string_view kVersion = "Folianta II 2.1\n";
 
 constexpr std::string_view kUsage =
     "Usage: folianta [option]\n"

@@ -23,7 +23,7 @@ class OptionsTest : public testing::Test {
 TEST_F(OptionsTest, Version) {
   RunResult r = Folianta("--version");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.output, "Folianta II 2.0.0\n");
+  EXPECT_EQ(r.output, "Folianta II 2.1\n");
 }
 
 TEST_F(OptionsTest, HelpNamesTheOptionsAndTheEnvironment) {
