@@ -6,8 +6,6 @@
 // end mark brought up to date in place. Esc (while enabled) asks "Abort Pack? [y/n] "; Y
 // discards the new file and leaves the table as it was.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 
 #include "errors/errors.h"
@@ -21,6 +19,10 @@ namespace table {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
+// "File exists", from CreateExclusive: the next work-file name is tried.
+constexpr int kFileExists = 80;
+// All work-file names taken: reported as the system reports a file it cannot create.
+constexpr int kNoWorkFileName = 5;
 constexpr std::string_view kAbortQuestion = "Abort Pack? [y/n] ";
 
 // Switches flush-after-write off for the pack and restores it on every way out.
@@ -32,13 +34,6 @@ class FlushOff {
  private:
   bool saved_;
 };
-
-// Renames from over to in one step; platform::RenameFile keeps DOS's refusal of an existing
-// target, which would leave a moment without a table.
-int ReplaceTable(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
-  return platform::DosCodeFromErrno(errno);
-}
 
 // The packed table under construction; erased again unless it replaced the table.
 class PackedFile {
@@ -93,7 +88,8 @@ class PackedFile {
     SetDateAndCount(&header, now.year, now.month, now.day);
     int rc = file.WriteAt(0, header.raw.data(), 8);
     if (rc == 0) rc = file.LockExclusive();
-    if (rc == 0) rc = ReplaceTable(path_, d.real_path);
+    // One rename over the table, so that its name never lacks a table.
+    if (rc == 0) rc = platform::ReplaceFile(path_, d.real_path);
     if (rc != 0) return Failed(d, rc);
     path_.clear();
     std::swap(d.file, file);
@@ -116,19 +112,17 @@ class PackedFile {
   platform::File file;
 
  private:
+  // The first free work-file name of the table's name with extension .$00 to .$99.
   int CreateBeside(const std::string& table_path) {
-    int rc = 0;
     for (int i = 0; i < 100; ++i) {
       std::string ext =
           "$" + std::string(1, static_cast<char>('0' + i / 10)) + static_cast<char>('0' + i % 10);
       std::string candidate = ReplaceExtension(table_path, ext);
-      rc = file.CreateExclusive(candidate);
-      if (rc == 0) {
-        path_ = candidate;
-        return 0;
-      }
+      int rc = file.CreateExclusive(candidate);
+      if (rc == 0) path_ = candidate;
+      if (rc != kFileExists) return rc;
     }
-    return rc;
+    return kNoWorkFileName;
   }
 
   bool Failed(Descriptor& d, int rc) {

@@ -1,4 +1,5 @@
 // Pack: the records that stay, the file that results, Esc and the abort question, failures.
+#include <cstdio>
 #include <filesystem>
 
 #include "table_fixture.h"
@@ -148,6 +149,28 @@ TEST_F(PackTest, AFailureLeavesTheOldTableAndNoPackedFile) {
     table::CloseDbf();
     std::filesystem::remove(platform::ResolvePath("PEOPLE.DBF"));
   }
+}
+
+TEST_F(PackTest, WithEveryWorkFileNameTakenThePackIsRefusedAndTouchesNothing) {
+  FivePeople({1, 3});
+  std::string before = FileBytes("PEOPLE.DBF");
+  for (int i = 0; i < 100; ++i) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, "$%02d", i);
+    WriteBytes(Path(std::string("PEOPLE.") + ext), "work file " + std::to_string(i));
+  }
+  table::Pack();
+  EXPECT_EQ(errors::ErrorCode(), 5);
+  EXPECT_EQ(errors::ErrorText(5), "File access denied");
+  EXPECT_EQ(errors::ErrorMessage(), "Error packing " + table::DbfFileName());
+  EXPECT_EQ(FileBytes("PEOPLE.DBF"), before);
+  EXPECT_EQ(ReadBytes(Path("PEOPLE.$00")), "work file 0");
+  EXPECT_EQ(ReadBytes(Path("PEOPLE.$99")), "work file 99");
+  std::filesystem::remove(Path("PEOPLE.$57"));
+  table::Pack();  // one name free again
+  EXPECT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  EXPECT_EQ(table::RecCount(), 3);
+  EXPECT_FALSE(std::filesystem::exists(Path("PEOPLE.$57")));
 }
 
 TEST_F(PackTest, AReadFailureEndsThePack) {
