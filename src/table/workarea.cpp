@@ -131,14 +131,14 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
   CloseArea();
   if (TrimBlanks(name_and_options).empty()) return;
   std::string text = NormaliseUseText(name_and_options);
-  std::string shown_text = RTrimBlanks(text);
   if (text.find("LINKED LIST") != std::string::npos ||
       text.find("VIRTUAL FILE") != std::string::npos) {
-    Fail(1101, shown_text + " [USE]");
+    Fail(1101, RTrimBlanks(text) + " [USE]");
     return;
   }
+  // The specification as it stands now, with its appended blank.
   if ((record_buffer == nullptr) != (buffer_size == 0)) {
-    Fail(220, "Buffer is NIL or size is zero, attempting to open " + shown_text + " [USE]");
+    Fail(220, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
     return;
   }
   std::string typed = text.substr(0, text.find(' '));

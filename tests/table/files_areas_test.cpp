@@ -88,18 +88,33 @@ TEST_F(FilesAreasTest, BufferSizeMustMatchTheLayout) {
 
 TEST_F(FilesAreasTest, TheCatalogueLayoutsComeToTheirBufferSizes) {
   std::vector<FieldEntry> books;
-  for (auto [name, width] : {std::pair{"AUTHOR", 50}, {"COAUTHOR", 50}, {"TITLE", 50},
-                             {"SUBJECT", 50}, {"EDITION", 50}, {"PUBLISHER", 30}, {"YEAR", 4},
-                             {"CITY", 15}, {"SOURCE", 50}, {"CONDITION", 50}}) {
+  for (auto [name, width] : {std::pair{"AUTHOR", 50},
+                             {"COAUTHOR", 50},
+                             {"TITLE", 50},
+                             {"SUBJECT", 50},
+                             {"EDITION", 50},
+                             {"PUBLISHER", 30},
+                             {"YEAR", 4},
+                             {"CITY", 15},
+                             {"SOURCE", 50},
+                             {"CONDITION", 50}}) {
     books.push_back({name, 'C', static_cast<uint8_t>(width), 0});
   }
   books.push_back({"COST", 'N', 9, 2});
   books.push_back({"VALUE", 'N', 9, 2});
   books.push_back({"BUY_DATE", 'D', 8, 0});
   books.push_back({"VALUE_DATE", 'D', 8, 0});
-  for (auto [name, width] : {std::pair{"REFERENCE", 50}, {"LOCATION", 20}, {"LOANED_TO", 20},
-                             {"KEY1", 20}, {"KEY2", 20}, {"NOTE1", 70}, {"NOTE2", 70},
-                             {"NOTE3", 70}, {"NOTE4", 70}, {"NOTE5", 70}, {"NOTE6", 70}}) {
+  for (auto [name, width] : {std::pair{"REFERENCE", 50},
+                             {"LOCATION", 20},
+                             {"LOANED_TO", 20},
+                             {"KEY1", 20},
+                             {"KEY2", 20},
+                             {"NOTE1", 70},
+                             {"NOTE2", 70},
+                             {"NOTE3", 70},
+                             {"NOTE4", 70},
+                             {"NOTE5", 70},
+                             {"NOTE6", 70}}) {
     books.push_back({name, 'C', static_cast<uint8_t>(width), 0});
   }
   books.push_back({"MARK", 'L', 1, 0});
@@ -128,7 +143,7 @@ TEST_F(FilesAreasTest, BufferWithoutSizeIsRefused) {
   table::USE("people", &person_, 0);
   EXPECT_EQ(errors::ErrorCode(), 220);
   EXPECT_EQ(errors::ErrorMessage(),
-            "Buffer is NIL or size is zero, attempting to open PEOPLE [USE]");
+            "Buffer is NIL or size is zero, attempting to open PEOPLE  [USE]");
 }
 
 TEST_F(FilesAreasTest, SamePathInASecondAreaIsInUseHoweverSpelled) {
