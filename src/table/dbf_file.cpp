@@ -203,7 +203,10 @@ bool WriteRecord(Descriptor& d, int32_t n) {
     return false;
   }
   const bool append = n > d.record_count();
-  if (append && d.record_count() >= INT32_MAX - 1) {
+  // The header must be able to count the new record (16 bits in the older layout), and the
+  // position past the last record must stay representable.
+  const int32_t most = d.header.old_layout ? UINT16_MAX : INT32_MAX - 1;
+  if (append && d.record_count() >= most) {
     Fail(212, failure());
     return false;
   }

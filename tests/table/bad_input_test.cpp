@@ -182,6 +182,19 @@ TEST_F(BadInputTest, OlderLayoutOpensAndKeepsItsHeaderOrder) {
   EXPECT_EQ(after.size(), 521u + 3 * 12 + 1);
 }
 
+TEST_F(BadInputTest, AnOlderLayoutTableCountsNoMoreThanItsSixteenBits) {
+  std::string b = OldDbf({{"NAME", 'C', 5, 0}}, {" Alice"});
+  b[1] = b[2] = static_cast<char>(0xFF);  // 65535 records, the most 16 bits count
+  ASSERT_EQ(Open(b), 0) << errors::ErrorMessage();
+  table::Append();
+  EXPECT_EQ(errors::ErrorCode(), 212);
+  EXPECT_EQ(errors::ErrorMessage(),
+            "File:  " + table::DbfFileName() + " [Replace/Append/PutDbfRecord]");
+  EXPECT_EQ(table::RecCount(), 65535);
+  table::CloseDbf();
+  EXPECT_EQ(FileBytes("T.DBF"), b);
+}
+
 TEST_F(BadInputTest, MemoVersionsOpen) {
   for (uint8_t version : {0x83, 0x8B}) {
     ASSERT_EQ(
