@@ -27,6 +27,7 @@ void Mark(std::string_view op, bool deleted) {
     rc = CommitWrites(*d);
   }
   if (rc != 0) Fail(rc, "File:  " + d->file_name + " [DeleteRec/RecallRec]");
+  CallAfterMove(*d);
 }
 
 }  // namespace

@@ -161,6 +161,27 @@ TEST_F(RecordsTest, DeletionMarks) {
   EXPECT_EQ(FileBytes("PEOPLE.DBF")[193], ' ');
 }
 
+TEST_F(RecordsTest, AnAfterMoveProcedureThatMovesTheRecordIsReported) {
+  struct Case {
+    const char* what;
+    void (*operation)();
+  };
+  const Case cases[] = {
+      {"GO", [] { table::GO(2); }},    {"SKIP", [] { table::SKIP(0); }},
+      {"Replace", table::Replace},     {"DeleteRec", table::DeleteRec},
+      {"RecallRec", table::RecallRec},
+  };
+  FivePeople();
+  for (const Case& c : cases) {
+    table::SetAfterMove(nullptr);
+    table::GO(2);
+    table::SetAfterMove(table::GoTopPhysical);
+    c.operation();
+    EXPECT_EQ(errors::ErrorCode(), 224) << c.what;
+    EXPECT_EQ(errors::ErrorMessage(), table::DbfFileName()) << c.what;
+  }
+}
+
 TEST_F(RecordsTest, ReadHookSeesTheRecordJustRead) {
   static std::vector<int32_t> seen;
   seen.clear();
@@ -184,7 +205,9 @@ TEST_F(RecordsTest, ReadAheadStaysCoherentWithWrites) {
   table::GoTop();
   for (int n = 1; n <= 3000; ++n) {
     ASSERT_EQ(table::RecNo(), n);
-    if (n == 5) EXPECT_EQ(Name(), "FIVE      ");
+    if (n == 5) {
+      EXPECT_EQ(Name(), "FIVE      ");
+    }
     EXPECT_EQ(table::Deleted(), n == 6) << n;
     EXPECT_EQ(person_.age, (n - 1) % 1000) << n;
     table::SKIP(1);
