@@ -36,7 +36,9 @@ std::string NameKey() {
   return key;
 }
 
-bool Ok() { return errors::ErrorCode() == 0; }
+bool Ok() {
+  return errors::ErrorCode() == 0;
+}
 
 void WriteFile(const std::string& path, const void* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -85,8 +87,7 @@ void Walk() {
   for (table::GoTop(); Ok() && !table::dEOF() && steps < 40; table::SKIP(1)) ++steps;
   errors::ClearError();
   steps = 0;
-  for (table::GoBottom(); Ok() && !table::dEOF() && !table::dBOF() && steps < 40;
-       table::SKIP(-1)) {
+  for (table::GoBottom(); Ok() && !table::dEOF() && !table::dBOF() && steps < 40; table::SKIP(-1)) {
     ++steps;
   }
   errors::ClearError();

@@ -74,8 +74,8 @@ void PrintNodes(const IndexFile& f) {
   std::printf("%8s %8s %8s %8s %8s  key\n", "node", "RecNo", "Left", "Right", "Parent");
   for (size_t n = 1; n < f.nodes.size(); ++n) {
     const indexes::Node& node = f.nodes[n];
-    std::printf("%8zu %8d %8d %8d %8d  %s%s\n", n, node.recno, node.left, node.right,
-                node.parent, Shown(node.Key()).c_str(),
+    std::printf("%8zu %8d %8d %8d %8d  %s%s\n", n, node.recno, node.left, node.right, node.parent,
+                Shown(node.Key()).c_str(),
                 node.self == static_cast<int32_t>(n) ? "" : "  (Self differs)");
   }
 }

@@ -9,6 +9,7 @@
 
 #include "errors/errors.h"
 #include "errors/text.h"
+#include "index/coding.h"
 #include "index/engine.h"
 #include "index/sort_pages.h"
 #include "platform/console.h"
@@ -43,48 +44,22 @@ void WriteBuildNode(Build& b, const Node& node) {
   WriteRecord(b, node.self, record, ". [Index_On]");
 }
 
-bool ShowProgress() { return S().progress_text; }
+bool ShowProgress() {
+  return S().progress_text;
+}
 
-void Progress(std::string_view text) { platform::console::Write(text); }
+void Progress(std::string_view text) {
+  platform::console::Write(text);
+}
 
 // The key of the current record as the index stores it, checked against the key length.
 std::string GeneratedKey(KeyMaker key_maker, const IndexOptions& options, const Build& b) {
-  Descriptor d;
-  d.soundex = options.soundex;
-  d.descending = options.descending;
-  std::string key = TransformKey(d, key_maker());
+  std::string key = StoredForm(options.soundex, options.descending, key_maker());
   if (static_cast<int>(key.size()) != b.key_len) {
     Fail(216, KeyLengthMessage(b.key_len, key, b.name, " [Index_On]"));
   }
   return key;
 }
-
-// The nodes of the tree, either gathered into one image of the whole file and written at the
-// end, or written one by one when the image would not fit the build's memory.
-class NodeSink {
- public:
-  NodeSink(Build& b, int64_t count) : b_(b) {
-    size_t bytes = static_cast<size_t>(count + 1) * b.node_size;
-    if (bytes <= S().sort_memory) image_.resize(bytes);
-  }
-  void Put(const Node& node) {
-    if (image_.empty()) return WriteBuildNode(b_, node);
-    EncodeNode(node, b_.key_len, image_.data() + static_cast<size_t>(node.self) * b_.node_size);
-  }
-  void Finish() {
-    constexpr size_t kChunk = size_t{1} << 20;
-    size_t start = b_.node_size;  // record 0 is the header, written on its own
-    for (size_t at = start; at < image_.size(); at += kChunk) {
-      size_t n = std::min(kChunk, image_.size() - at);
-      int code = b_.file.WriteAt(at, image_.data() + at, n);
-      if (code != 0) Fail(code, "Error writing index file: " + b_.name + ". [Index_On]");
-    }
-  }
-
- private:
-  Build& b_;
-  std::vector<uint8_t> image_;
-};
 
 // The sorted items by position: through the order of a resident sort, else in place.
 class Sorted {
@@ -96,6 +71,10 @@ class Sorted {
     if (!order_.empty()) return pages_.Resident(order_[pos]);
     return pages_.Item(pos, keep);
   }
+  // Asks for a resident item's memory ahead of its use.
+  void Prefetch(int64_t pos) const {
+    if (pos < static_cast<int64_t>(order_.size())) __builtin_prefetch(pages_.Resident(order_[pos]));
+  }
 
  private:
   SortPages& pages_;
@@ -106,6 +85,7 @@ class Sorted {
 std::vector<int32_t> RunStarts(Sorted& sorted, int64_t n, int key_len) {
   std::vector<int32_t> start(static_cast<size_t>(n));
   for (int64_t pos = 0; pos < n; ++pos) {
+    sorted.Prefetch(pos + 8);
     bool same = false;
     if (pos > 0) {
       const uint8_t* item = sorted.At(pos);
@@ -117,12 +97,17 @@ std::vector<int32_t> RunStarts(Sorted& sorted, int64_t n, int key_len) {
   return start;
 }
 
-// Writes the balanced tree over positions 0..n-1: each subtree's root is the median of its
-// range moved back to the first of a run of equal keys, its children numbered when it is
-// written (left first), the left subtree written before the right one.
-void WriteTree(Build& b, Sorted& sorted, int64_t n) {
-  std::vector<int32_t> run_start = RunStarts(sorted, n, b.key_len);
-  NodeSink sink(b, n);
+// Where one node of the tree goes: its sorted position, its children and its parent.
+struct NodePlace {
+  int64_t pos;
+  int32_t left, right, parent;
+};
+
+// The shape of the balanced tree over positions 0..n-1, by node number: each subtree's root is
+// the median of its range moved back to the first of a run of equal keys, its children are
+// numbered when it is placed (left first), and the left subtree is placed before the right.
+std::vector<NodePlace> PlaceNodes(const std::vector<int32_t>& run_start, int64_t n) {
+  std::vector<NodePlace> places(static_cast<size_t>(n) + 1);
   struct Range {
     int64_t lo, hi;
     int32_t node, parent;
@@ -134,24 +119,50 @@ void WriteTree(Build& b, Sorted& sorted, int64_t n) {
     pending.pop_back();
     if (r.lo > r.hi) continue;
     int64_t m = std::max<int64_t>(r.lo, run_start[(r.lo + r.hi) / 2]);
-    const uint8_t* item = sorted.At(m);
-    Node node;
-    node.recno = SortItemRecNo(item);
-    node.SetKey(std::string_view(reinterpret_cast<const char*>(SortItemText(item)), b.key_len));
-    node.left = m - 1 < r.lo ? 0 : ++counter;
-    node.right = m + 1 > r.hi ? 0 : ++counter;
-    node.self = r.node;
-    node.parent = r.parent;
-    sink.Put(node);
+    NodePlace& p = places[r.node];
+    p.pos = m;
+    p.left = m - 1 < r.lo ? 0 : ++counter;
+    p.right = m + 1 > r.hi ? 0 : ++counter;
+    p.parent = r.parent;
+    pending.push_back({m + 1, r.hi, p.right, r.node});
+    pending.push_back({r.lo, m - 1, p.left, r.node});
+  }
+  return places;
+}
+
+// Writes the nodes in the order of their numbers, through a buffer of whole records.
+void WriteTree(Build& b, Sorted& sorted, int64_t n) {
+  std::vector<NodePlace> places = PlaceNodes(RunStarts(sorted, n, b.key_len), n);
+  b.header.first_rec = SortItemRecNo(sorted.At(0));
+  b.header.last_rec = SortItemRecNo(sorted.At(n - 1));
+  constexpr size_t kChunkRecords = 16384;
+  std::vector<uint8_t> chunk(kChunkRecords * b.node_size);
+  size_t filled = 0;
+  uint64_t chunk_start = b.node_size;  // node 1
+  auto flush = [&] {
+    int code = b.file.WriteAt(chunk_start, chunk.data(), filled * b.node_size);
+    if (code != 0) Fail(code, "Error writing index file: " + b.name + ". [Index_On]");
+    chunk_start += filled * b.node_size;
+    filled = 0;
+  };
+  for (int32_t self = 1; self <= n; ++self) {
+    if (self + 8 <= n) sorted.Prefetch(places[self + 8].pos);
+    const NodePlace& p = places[self];
+    const uint8_t* item = sorted.At(p.pos);
+    uint8_t* record = chunk.data() + filled * b.node_size;
+    PutLE32(record, SortItemRecNo(item));
+    PutLE32(record + 4, self);
+    PutLE32(record + 8, p.right);
+    PutLE32(record + 12, p.left);
+    PutLE32(record + 16, p.parent);
+    record[20] = static_cast<uint8_t>(b.key_len);
+    std::memcpy(record + 21, SortItemText(item), b.key_len);
+    if (++filled == kChunkRecords) flush();
     ActivityTick();
     table::CallRecordReadHook();
-    if (ShowProgress()) Progress("\rCreating Index File..." + errors::IntToStr(node.self, 5));
-    if (m == 0) b.header.first_rec = node.recno;
-    if (m == n - 1) b.header.last_rec = node.recno;
-    pending.push_back({m + 1, r.hi, node.right, node.self});
-    pending.push_back({r.lo, m - 1, node.left, node.self});
+    if (ShowProgress()) Progress("\rCreating Index File..." + errors::IntToStr(self, 5));
   }
-  sink.Finish();
+  if (filled > 0) flush();
   if (ShowProgress()) Progress("\r\n");
 }
 
@@ -160,9 +171,9 @@ void MakeIndex(Build& b, KeyMaker key_maker, const IndexOptions& options) {
   ScopedFlag building(S().building, true);
   size_t item_size = SortItemSize(b.key_len);
   SortPlan plan = PlanSort(S().sort_memory, item_size);
-  SortPages pages(plan);
-  std::vector<uint8_t> item(item_size);
   int32_t count = RecCount();
+  SortPages pages(plan, count);
+  std::vector<uint8_t> item(item_size);
   for (int32_t r = 1; r <= count; ++r) {
     GoPhysical(r);
     std::string key = GeneratedKey(key_maker, options, b);
@@ -240,9 +251,8 @@ void BuildFile(KeyMaker key_maker, const std::string& path, const IndexOptions& 
     b.key_len = static_cast<int>(key.size());
     if (b.key_len < 1 || b.key_len > kKeyCapacity) {
       int allowed = b.key_len < 1 ? 1 : kKeyCapacity;
-      Descriptor d;
-      d.descending = options.descending;
-      Fail(216, KeyLengthMessage(allowed, TransformKey(d, key), b.name, " [Index_On]"));
+      Fail(216, KeyLengthMessage(allowed, StoredForm(false, options.descending, key), b.name,
+                                 " [Index_On]"));
     }
   }
   b.node_size = b.key_len + kNodeFixedBytes;

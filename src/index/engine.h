@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/errors.h"
 #include "index/format.h"
@@ -29,7 +30,18 @@ constexpr int kAreaRows = 35;
 constexpr int kCacheNodes = 256;
 constexpr size_t kDefaultSortMemory = size_t{256} << 20;
 
+constexpr int kBlockRecords = 128;
+constexpr size_t kDefaultReadBufferMemory = size_t{1} << 30;
+
+// A copy of some of the file's records, kBlockRecords to a block, filled on the first read of
+// a record in the block and written through with every node.
+struct Block {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t valid = 0;  // bytes read or written so far
+};
+
 struct Descriptor {
+  ~Descriptor();
   platform::File file;
   std::string path;        // the path as the file system knows it
   std::string name;        // full path in upper case, for messages and same-name checks
@@ -50,6 +62,7 @@ struct Descriptor {
   int64_t records = 0;   // records in the file, a partial last record counted
   uint64_t id = 0;       // unique per open, for the cache's owner
   int64_t run = 0;       // consecutive moving steps in one direction (+ forward, - back)
+  std::vector<Block> blocks;
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };
@@ -80,6 +93,8 @@ struct State {
   bool progress_text = false;
   bool building = false;
   size_t sort_memory = kDefaultSortMemory;
+  size_t read_buffer_memory = kDefaultReadBufferMemory;
+  size_t read_buffer_used = 0;
   uint64_t next_id = 1;
   bool started = false;
 };
@@ -181,7 +196,8 @@ void CountStep(const Slot& s, int64_t& steps, int32_t n);
 
 // ---- Keys (keys.cpp) ----
 
-std::string Complement(std::string_view text);
+// The text as an index with those options stores it: its Soundex code, or complemented.
+std::string StoredForm(bool soundex, bool descending, std::string text);
 std::string TransformKey(const Descriptor& d, std::string_view text);
 // The slot's key maker on the current record, transformed as the index stores keys.
 std::string MakeKey(const Descriptor& d);
@@ -202,9 +218,9 @@ Slot OpenSlot(int slot, std::string_view op);
 // ---- Seeking (seek.cpp) ----
 
 struct SeekMode {
-  bool tracking = false;     // a failed search lands on the last node it passed
-  bool positioning = true;   // move the table (slot 1 only)
-  bool transform = true;     // Soundex or complement the text first
+  bool tracking = false;    // a failed search lands on the last node it passed
+  bool positioning = true;  // move the table (slot 1 only)
+  bool transform = true;    // Soundex or complement the text first
 };
 // FIND on a slot; returns whether a key beginning with the text was found.
 bool Seek(const Slot& s, std::string_view text, SeekMode mode);
@@ -239,8 +255,7 @@ IndexOptions TakeOptions(std::string& text);
 std::string WithIndexExtension(std::string_view name);
 // True when any open index of any area (other than the given order of the given area) is
 // the file.
-const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area,
-                                int order);
+const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area, int order);
 void OpenIndex(KeyMaker key_maker, const std::string& path, int order, IndexOptions options);
 // Closes one order of an area; a failed header write abandons the close unless forced.
 void CloseIndex(int area, int order, bool force);

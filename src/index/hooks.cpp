@@ -1,9 +1,10 @@
 // The engine's public operations, each a recovery point, and the hook table that the table
 // engine calls them through.
+#include "table/hooks.h"
+
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "index/engine.h"
-#include "table/hooks.h"
 
 namespace indexes {
 namespace {
@@ -60,7 +61,9 @@ void Start() {
   S().started = true;
 }
 
-void Reset() { ResetState(); }
+void Reset() {
+  ResetState();
+}
 
 void SET_INDEX_TO(KeyMaker key_maker, std::string_view name, int order) {
   Recover([&] {
@@ -90,7 +93,9 @@ void REINDEX() {
   });
 }
 
-void CloseIndexes() { CloseAreaIndexes(AreaNumber()); }
+void CloseIndexes() {
+  CloseAreaIndexes(AreaNumber());
+}
 
 void Index_On(KeyMaker key_maker, std::string_view name) {
   Recover([&] {
@@ -103,17 +108,27 @@ void FIND(std::string_view text) {
   Recover([&] { Find(text); });
 }
 
-void IndexFind(std::string_view text) { FIND(text); }
+void IndexFind(std::string_view text) {
+  FIND(text);
+}
 
 void SoftSeek(std::string_view text) {
   Recover([&] { SoftSeekIn(text); });
 }
 
-void ExactMatchOff() { S().exact_match = false; }
-bool Found() { return S().found; }
-bool* FoundFlag() { return &S().found; }
+void ExactMatchOff() {
+  S().exact_match = false;
+}
+bool Found() {
+  return S().found;
+}
+bool* FoundFlag() {
+  return &S().found;
+}
 
-bool IndexIsOpen() { return WorkSlot(1).d != nullptr; }
+bool IndexIsOpen() {
+  return WorkSlot(1).d != nullptr;
+}
 
 int32_t FindFirstRec() {
   return RecoverValue<int32_t>(0, [] { return FirstKey(OpenSlot(1, "GoTop/FindFirstRec")); });
@@ -155,15 +170,36 @@ void IndexSetStart() {
   if (Descriptor* d = WorkSlot(1).d) d->at_start = true;
 }
 
-void SyncToRecord() { Recover(SyncControlling); }
-void SaveKeys() { Recover(SaveAllKeys); }
-void ReplaceKeys() { Recover(ReplaceAllKeys); }
-void AppendKeys() { Recover(AppendAllKeys); }
+void SyncToRecord() {
+  Recover(SyncControlling);
+}
+void SaveKeys() {
+  Recover(SaveAllKeys);
+}
+void ReplaceKeys() {
+  Recover(ReplaceAllKeys);
+}
+void AppendKeys() {
+  Recover(AppendAllKeys);
+}
 
-void SetProgressText(bool on) { S().progress_text = on; }
-bool ProgressText() { return S().progress_text; }
-bool IndexBuilding() { return S().building; }
-void SetSortMemory(size_t bytes) { S().sort_memory = bytes; }
-size_t SortMemory() { return S().sort_memory; }
+void SetProgressText(bool on) {
+  S().progress_text = on;
+}
+bool ProgressText() {
+  return S().progress_text;
+}
+bool IndexBuilding() {
+  return S().building;
+}
+void SetSortMemory(size_t bytes) {
+  S().sort_memory = bytes;
+}
+size_t SortMemory() {
+  return S().sort_memory;
+}
+void SetReadBufferMemory(size_t bytes) {
+  S().read_buffer_memory = bytes;
+}
 
 }  // namespace indexes

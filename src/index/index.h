@@ -108,5 +108,8 @@ bool IndexBuilding();
 // work file "843~~567.$$$" in the current directory. Tests make it small.
 void SetSortMemory(size_t bytes);
 size_t SortMemory();
+// The memory open indexes may keep copies of their file's records in, to read each block of
+// records from the file once; 0 reads every node from the file when it is needed.
+void SetReadBufferMemory(size_t bytes);
 
 }  // namespace indexes

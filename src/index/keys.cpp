@@ -12,7 +12,9 @@ char SoundexDigit(char c) {
   return kDigits[c - 'A'];
 }
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 }  // namespace
 
@@ -33,19 +35,21 @@ std::string Soundex(std::string_view text) {
   return code;
 }
 
-std::string Complement(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(255 - static_cast<uint8_t>(c));
-  return out;
+std::string StoredForm(bool soundex, bool descending, std::string text) {
+  if (soundex) return Soundex(text);
+  if (descending) {
+    for (char& c : text) c = static_cast<char>(255 - static_cast<uint8_t>(c));
+  }
+  return text;
 }
 
 std::string TransformKey(const Descriptor& d, std::string_view text) {
-  if (d.soundex) return Soundex(text);
-  if (d.descending) return Complement(text);
-  return std::string(text);
+  return StoredForm(d.soundex, d.descending, std::string(text));
 }
 
-std::string MakeKey(const Descriptor& d) { return TransformKey(d, d.key_maker()); }
+std::string MakeKey(const Descriptor& d) {
+  return StoredForm(d.soundex, d.descending, d.key_maker());
+}
 
 std::string KeyLengthMessage(int expected, std::string_view key, std::string_view name,
                              std::string_view suffix) {
@@ -63,4 +67,3 @@ std::string CheckedKey(const Descriptor& d, std::string_view suffix) {
 }
 
 }  // namespace indexes
-

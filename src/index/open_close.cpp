@@ -87,8 +87,7 @@ std::string WithIndexExtension(std::string_view name) {
   return out;
 }
 
-const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area,
-                                int order) {
+const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area, int order) {
   for (int a = 1; a < kAreaRows; ++a) {
     for (int o = 1; o <= kMaxOrders; ++o) {
       if (a == area && o == order) continue;
@@ -107,8 +106,7 @@ void OpenIndex(KeyMaker key_maker, const std::string& text, int order, IndexOpti
   std::string name = platform::DisplayPath(path);
   if (const Descriptor* other = OpenElsewhere(path, name, area, order)) {
     Fail(220, "Index file already open: " + name + " for " + other->table_name +
-                  "\n\rAttempting to set index of same name for " + DbfFileName() +
-                  ". [Index_On]");
+                  "\n\rAttempting to set index of same name for " + DbfFileName() + ". [Index_On]");
   }
   std::unique_ptr<Descriptor> owned;
   try {

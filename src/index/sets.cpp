@@ -8,8 +8,7 @@ namespace indexes {
 namespace {
 
 // SET_INDEX_TO once the name has been checked: the opened index's keys are remembered.
-void OpenIntoOrder(KeyMaker key_maker, const std::string& name, int order,
-                   IndexOptions options) {
+void OpenIntoOrder(KeyMaker key_maker, const std::string& name, int order, IndexOptions options) {
   if (order == 1) CurrentAreaState().current_order = 1;
   OpenIndex(key_maker, name, order, options);
   SaveAllKeys();

@@ -30,15 +30,21 @@ constexpr int kWorkRecord = 128;
 constexpr size_t kMaxPageBytes = 65520;
 constexpr const char* kWorkFileName = "843~~567.$$$";
 
-inline size_t SortItemSize(int key_len) { return static_cast<size_t>(key_len) + 9; }
+inline size_t SortItemSize(int key_len) {
+  return static_cast<size_t>(key_len) + 9;
+}
 void EncodeSortItem(int32_t recno, std::string_view key, uint8_t* out);
-inline int32_t SortItemRecNo(const uint8_t* item) { return GetLE32(item); }
-inline const uint8_t* SortItemText(const uint8_t* item) { return item + 5; }
+inline int32_t SortItemRecNo(const uint8_t* item) {
+  return GetLE32(item);
+}
+inline const uint8_t* SortItemText(const uint8_t* item) {
+  return item + 5;
+}
 
 struct SortPlan {
-  size_t item_size = 0;  // S
-  int slots = 0;         // M, at least 3
-  int page_records = 0;  // U
+  size_t item_size = 0;   // S
+  int slots = 0;          // M, at least 3
+  int page_records = 0;   // U
   size_t page_bytes = 0;  // P
   int64_t items_per_page = 0;
 };
@@ -48,9 +54,11 @@ struct SortPlan {
 // Refused with 217 when a page cannot hold one item.
 SortPlan PlanSort(size_t memory, size_t item_size);
 
+// When the plan's slots can hold all the items the array is one block of memory, item i at
+// i * S; otherwise it is paged and spills as described above.
 class SortPages {
  public:
-  explicit SortPages(const SortPlan& plan);
+  SortPages(const SortPlan& plan, int64_t count);
   ~SortPages();
   SortPages(const SortPages&) = delete;
   SortPages& operator=(const SortPages&) = delete;
@@ -62,16 +70,13 @@ class SortPages {
   void FinishGeneration();
 
   int64_t size() const { return count_; }
-  bool spilled() const { return work_.IsOpen(); }
+  bool resident() const { return block_ != nullptr; }
   // Item i, its page made resident without evicting the page of item keep (-1: none).
   uint8_t* Item(int64_t i, int64_t keep = -1);
   // Marks the slot holding item i's page changed (it must be resident).
   void Touch(int64_t i);
-  // Item i while nothing has spilled: every page is resident in the slot of its number.
-  const uint8_t* Resident(int64_t i) const {
-    return slots_[i / plan_.items_per_page].data.get() +
-           (i % plan_.items_per_page) * plan_.item_size;
-  }
+  // Item i of a resident array.
+  const uint8_t* Resident(int64_t i) const { return block_.get() + i * plan_.item_size; }
 
  private:
   struct PageSlot {
@@ -86,6 +91,7 @@ class SortPages {
   int LoadPage(int64_t page, int64_t keep_page);
 
   SortPlan plan_;
+  std::unique_ptr<uint8_t[]> block_;  // all items, when resident
   std::vector<PageSlot> slots_;
   std::vector<int> slot_of_page_;  // -1 when the page is not resident
   int64_t count_ = 0;
@@ -93,7 +99,7 @@ class SortPages {
 };
 
 // Sorts the items. Resident items are left in place and the sorted order is returned (item
-// numbers by position); spilled items are sorted in place by the paged quicksort, and the
+// numbers by position); paged items are sorted in place by the paged quicksort, and the
 // returned order is empty. Items are all distinct (they end in the record number), so both
 // give the same order.
 std::vector<uint32_t> SortItems(SortPages& pages, int key_len);

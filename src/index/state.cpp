@@ -10,11 +10,15 @@ namespace {
 
 State state;
 
-const table::TableServiceTable& Services() { return table::TableServices(); }
+const table::TableServiceTable& Services() {
+  return table::TableServices();
+}
 
 }  // namespace
 
-State& S() { return state; }
+State& S() {
+  return state;
+}
 
 void ResetState() {
   for (Area& area : state.areas) {
@@ -46,7 +50,9 @@ int AreaNumber() {
   return area >= 0 && area < kAreaRows ? area : 0;
 }
 
-Area& CurrentAreaState() { return state.areas[AreaNumber()]; }
+Area& CurrentAreaState() {
+  return state.areas[AreaNumber()];
+}
 
 Slot WorkSlot(int slot) {
   Slot s;
@@ -62,17 +68,27 @@ void Fail(int code, std::string_view message) {
   throw Abandon{};
 }
 
-std::string Num(int64_t n) { return std::to_string(n); }
+std::string Num(int64_t n) {
+  return std::to_string(n);
+}
 
 void FailNode(const Slot& s, int64_t n) {
   Fail(254, "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) + ", Order " +
                 Num(s.slot) + " " + s.d->name);
 }
 
-int32_t RecNo() { return Services().RecNo(); }
-int32_t RecCount() { return Services().RecCount(); }
-std::string DbfFileName() { return Services().DbfFileName(); }
-bool RecordVisible() { return Services().RecordVisible(); }
+int32_t RecNo() {
+  return Services().RecNo();
+}
+int32_t RecCount() {
+  return Services().RecCount();
+}
+std::string DbfFileName() {
+  return Services().DbfFileName();
+}
+bool RecordVisible() {
+  return Services().RecordVisible();
+}
 
 void ActivityTick() {
   if (Services().ActivityTick) Services().ActivityTick();

@@ -30,13 +30,15 @@ std::string ExpectedFile(int key_len, HeaderImage header, const std::vector<Node
   return bytes;
 }
 
-std::string K(const std::string& name) { return Padded(name, 10); }
+std::string K(const std::string& name) {
+  return Padded(name, 10);
+}
 
 struct BuildCase {
   const char* label;
   std::vector<std::string> names;  // record 1, 2, ...
   HeaderImage header;
-  std::vector<NodeImage> nodes;    // recno, self, right, left, parent, key
+  std::vector<NodeImage> nodes;  // recno, self, right, left, parent, key
 };
 
 class BuildBytesTest : public IndexTest, public ::testing::WithParamInterface<BuildCase> {};
@@ -54,18 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BuildCase{"Empty", {}, {0, 0, 0}, {{0, 1, 0, 0, 0, std::string(10, '\0')}}},
         BuildCase{"OneRecord", {"ALPHA"}, {1, 1, 1}, {{1, 1, 0, 0, 0, K("ALPHA")}}},
-        BuildCase{"ThreeEqualKeys",
-                  {"SAME", "SAME", "SAME"},
-                  {1, 3, 3},
-                  {{1, 1, 2, 0, 0, K("SAME")}, {2, 2, 3, 0, 1, K("SAME")},
-                   {3, 3, 0, 0, 2, K("SAME")}}},
+        BuildCase{
+            "ThreeEqualKeys",
+            {"SAME", "SAME", "SAME"},
+            {1, 3, 3},
+            {{1, 1, 2, 0, 0, K("SAME")}, {2, 2, 3, 0, 1, K("SAME")}, {3, 3, 0, 0, 2, K("SAME")}}},
         // Records in scrambled order: record n holds the key of sorted position p(n).
         BuildCase{"SevenDistinctKeys",
                   {"DD", "AA", "GG", "BB", "FF", "CC", "EE"},
                   {2, 3, 7},
-                  {{1, 1, 3, 2, 0, K("DD")},   // 4th key at the root
-                   {4, 2, 5, 4, 1, K("BB")},   // 2nd key, left child
-                   {5, 3, 7, 6, 1, K("FF")},   // 6th key, right child
+                  {{1, 1, 3, 2, 0, K("DD")},  // 4th key at the root
+                   {4, 2, 5, 4, 1, K("BB")},  // 2nd key, left child
+                   {5, 3, 7, 6, 1, K("FF")},  // 6th key, right child
                    {2, 4, 0, 0, 2, K("AA")},
                    {6, 5, 0, 0, 2, K("CC")},
                    {7, 6, 0, 0, 3, K("EE")},
@@ -122,8 +124,12 @@ TEST_F(IndexTest, BuildRefusals) {
                                         ". [Index_On/MakeIndex]");
 }
 
-std::string LongKey() { return std::string(101, 'X'); }
-std::string GrowingKey() { return NameKey() + std::string(table::RecNo() == 3 ? 1 : 0, '+'); }
+std::string LongKey() {
+  return std::string(101, 'X');
+}
+std::string GrowingKey() {
+  return NameKey() + std::string(table::RecNo() == 3 ? 1 : 0, '+');
+}
 
 TEST_F(IndexTest, KeysOfWrongLengthAreRefusedAndNothingIsLeft) {
   OpenTable();
@@ -170,7 +176,9 @@ TEST_F(IndexTest, FailedBuildKeepsTheOldFileAndRemovesEverythingElse) {
 }
 
 int reads_while_building = 0;
-void CountRead() { reads_while_building += indexes::IndexBuilding(); }
+void CountRead() {
+  reads_while_building += indexes::IndexBuilding();
+}
 
 // A build reads every record once and reports every node written through the record-read
 // hook, so a progress scale sees two calls per record while the build flag is set.

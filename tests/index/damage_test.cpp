@@ -117,17 +117,18 @@ TEST_P(BadLinkTest, WalksReport254) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadLinkTest,
-    ::testing::Values(LinkCase{"PastTheEnd", 2, kLeft, 999, 999},
-                      LinkCase{"Negative", 3, kRight, -5, -5},
-                      LinkCase{"SelfNotItself", 5, kSelf, 6, 5},
-                      LinkCase{"LeftCycleToRoot", 4, kLeft, 1, 1},
-                      LinkCase{"RightCycle", 7, kRight, 3, 3},
-                      LinkCase{"ParentCycle", 2, kParent, 4, 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadLinkTest,
+                         ::testing::Values(LinkCase{"PastTheEnd", 2, kLeft, 999, 999},
+                                           LinkCase{"Negative", 3, kRight, -5, -5},
+                                           LinkCase{"SelfNotItself", 5, kSelf, 6, 5},
+                                           LinkCase{"LeftCycleToRoot", 4, kLeft, 1, 1},
+                                           LinkCase{"RightCycle", 7, kRight, 3, 3},
+                                           LinkCase{"ParentCycle", 2, kParent, 4, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-bool Nothing() { return false; }
+bool Nothing() {
+  return false;
+}
 
 // The header names another record as the last key: stepping past the real last node must still
 // end, for SoftSeek and for a table whose filter hides every record.
@@ -153,9 +154,10 @@ TEST_F(DamageTest, FollowingAZeroLinkReports254) {
   EXPECT_EQ(errors::ErrorMessage(), NodeMessage(0));
 }
 
-// Node 256 of the controlling index comes from the cache once read, node 257 never does; a
-// second order and a NOCACHE order read every node from the file.
+// Without the read buffer: node 256 of the controlling index comes from the cache once read,
+// node 257 never does; a second order and a NOCACHE order read every node from the file.
 TEST_F(DamageTest, TheCacheHoldsNodesUpTo256OfTheControllingIndex) {
+  indexes::SetReadBufferMemory(0);
   OpenTable();
   for (int i = 0; i < 300; ++i) Add("N" + std::to_string(1000 + i));
   Build(NameKey, "names");
@@ -185,6 +187,32 @@ TEST_F(DamageTest, TheCacheHoldsNodesUpTo256OfTheControllingIndex) {
   indexes::SET_ORDER_TO(1);
   EXPECT_FALSE(served_from_cache(1, 5));
   errors::ClearError();
+}
+
+}  // namespace
+}  // namespace index_test
+
+namespace index_test {
+namespace {
+
+// With the read buffer every record is read from the file once, and written nodes replace the
+// buffer's copies.
+TEST_F(DamageTest, TheReadBufferReadsEachBlockOnceAndFollowsWrites) {
+  OpenTable();
+  for (int i = 0; i < 300; ++i) Add("N" + std::to_string(1000 + i));
+  Build(NameKey, "names");
+  Open(NameKey, "names NOCACHE", 1);
+  EXPECT_EQ(Walk().size(), 300u);
+  platform::FailNthIo(platform::IoKind::kRead, 1, 100);
+  indexes::Slot s = indexes::WorkSlot(1);
+  EXPECT_NO_THROW(indexes::Load(s, 257));
+  platform::FailNthIo(platform::IoKind::kRead, 0, 0);
+  Rename(5, "A");  // rewrites nodes the buffer holds
+  EXPECT_EQ(Walk().front(), 5);
+  indexes::CloseIndexes();
+  indexes::SetReadBufferMemory(0);
+  Open(NameKey, "names", 1);
+  EXPECT_EQ(Walk().front(), 5);
 }
 
 }  // namespace

@@ -39,8 +39,12 @@ inline std::string Padded(std::string text, size_t width) {
 }
 
 // Key makers: NAME at its full width, TAG at its full width.
-inline std::string NameKey() { return Padded(Rec().name.str(), 10); }
-inline std::string TagKey() { return Padded(Rec().tag.str(), 4); }
+inline std::string NameKey() {
+  return Padded(Rec().name.str(), 10);
+}
+inline std::string TagKey() {
+  return Padded(Rec().tag.str(), 4);
+}
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -79,8 +83,8 @@ struct NodeImage {
 
 inline NodeImage NodeAt(const std::string& bytes, int key_len, int n) {
   size_t at = static_cast<size_t>(n) * (key_len + 21);
-  return {I32At(bytes, at), I32At(bytes, at + 4), I32At(bytes, at + 8), I32At(bytes, at + 12),
-          I32At(bytes, at + 16), bytes.substr(at + 21, key_len)};
+  return {I32At(bytes, at),      I32At(bytes, at + 4),  I32At(bytes, at + 8),
+          I32At(bytes, at + 12), I32At(bytes, at + 16), bytes.substr(at + 21, key_len)};
 }
 
 struct HeaderImage {

@@ -82,7 +82,7 @@ struct RootCase {
   std::vector<std::string> appended;  // then appended with the index open
   int32_t renamed;                    // the record at the root, renamed
   std::string name;
-  int32_t new_root;                   // the record that takes node 1
+  int32_t new_root;  // the record that takes node 1
   Recs order;
 };
 
@@ -105,14 +105,12 @@ TEST_P(RootDeletionTest, NodeOneStaysTheRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RootDeletionTest,
-    ::testing::Values(RootCase{"RightChild", {"A", "B"}, {}, 1, "C", 2, {2, 1}},
-                      RootCase{"RightChildWithGrandchildren", {"A", "D"}, {"C", "E"}, 1, "F", 2,
-                               {3, 2, 4, 1}},
-                      RootCase{"LeftChild", {"M"}, {"C"}, 1, "Z", 2, {2, 1}},
-                      RootCase{"LeftChildWithGrandchildren", {"M"}, {"F", "C", "H"}, 1, "A", 2,
-                               {1, 3, 2, 4}},
-                      RootCase{"TwoChildren", {"A", "B", "C", "D", "E"}, {}, 3, "BB", 4,
-                               {1, 2, 3, 4, 5}}),
+    ::testing::Values(
+        RootCase{"RightChild", {"A", "B"}, {}, 1, "C", 2, {2, 1}},
+        RootCase{"RightChildWithGrandchildren", {"A", "D"}, {"C", "E"}, 1, "F", 2, {3, 2, 4, 1}},
+        RootCase{"LeftChild", {"M"}, {"C"}, 1, "Z", 2, {2, 1}},
+        RootCase{"LeftChildWithGrandchildren", {"M"}, {"F", "C", "H"}, 1, "A", 2, {1, 3, 2, 4}},
+        RootCase{"TwoChildren", {"A", "B", "C", "D", "E"}, {}, 3, "BB", 4, {1, 2, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(IndexTest, AStaleStoredKeyIsReportedInsteadOfMovingAnotherRecordsNode) {
@@ -145,8 +143,8 @@ TEST_F(IndexTest, DeletingAChildlessRootOfALargerTableIsRefused) {
   Rec().name = "RENAMED";
   table::Replace();
   EXPECT_EQ(errors::ErrorCode(), 254);
-  EXPECT_EQ(errors::ErrorMessage(), "Invalid Node Number (0) in DBF Area 1, Order 1 " +
-                                        platform::DisplayPath("NAMES.IND"));
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Invalid Node Number (0) in DBF Area 1, Order 1 " + platform::DisplayPath("NAMES.IND"));
   EXPECT_EQ(FileBytes("NAMES.IND"), bytes);
 }
 
@@ -171,9 +169,9 @@ TEST_F(IndexTest, AKeyMakerWhoseLengthChangesIsRefused) {
   Rec().name = "LONG";
   table::Append();
   EXPECT_EQ(errors::ErrorCode(), 216);
-  EXPECT_EQ(errors::ErrorMessage(),
-            "Incorrect key length returned by user defined key maker.\r\nExpected Length=  10" +
-                tail);
+  EXPECT_EQ(
+      errors::ErrorMessage(),
+      "Incorrect key length returned by user defined key maker.\r\nExpected Length=  10" + tail);
 }
 
 // The recycled node number belongs to one index: a second deletion before an insertion leaves

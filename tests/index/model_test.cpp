@@ -1,7 +1,8 @@
 // The engine against a model: thousands of random appends, replaces, packs, rebuilds and order
 // changes on a table with four open indexes (ascending, DESCENDING, SOUNDEX, and a second
 // field), each checked against the order the model gives: keys as stored, equal keys in the
-// order they entered the index.
+// order they entered the index. Once with the node cache and the read buffer, once reading
+// every node from the file.
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -26,10 +27,14 @@ std::string Complemented(std::string text) {
 // The key of order 1..4 as the index stores it.
 std::string StoredKey(int order, const ModelRecord& r) {
   switch (order) {
-    case 1: return Padded(r.name, 10);
-    case 2: return Complemented(Padded(r.name, 10));
-    case 3: return indexes::Soundex(Padded(r.name, 10));
-    default: return Padded(r.tag, 4);
+    case 1:
+      return Padded(r.name, 10);
+    case 2:
+      return Complemented(Padded(r.name, 10));
+    case 3:
+      return indexes::Soundex(Padded(r.name, 10));
+    default:
+      return Padded(r.tag, 4);
   }
 }
 
@@ -54,8 +59,8 @@ class ModelTest : public IndexTest, public ::testing::WithParamInterface<bool> {
     };
     std::vector<Entry> entries;
     for (size_t i = 0; i < model_.size(); ++i) {
-      entries.push_back({StoredKey(order, model_[i]), model_[i].seq[order],
-                         static_cast<int32_t>(i + 1)});
+      entries.push_back(
+          {StoredKey(order, model_[i]), model_[i].seq[order], static_cast<int32_t>(i + 1)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
       if (a.key != b.key) return KeyLess(a.key, b.key);
@@ -74,8 +79,9 @@ class ModelTest : public IndexTest, public ::testing::WithParamInterface<bool> {
   }
 
   std::string RandomName() {
-    static const char* const kNames[] = {"SMITH", "SMYTH", "SMITHE", "JONES", "JOHNS", "BROWN",
-                                         "BRAUN", "ADAMS", "A", "ZED", "SMI", "ROBERT", "RUPERT"};
+    static const char* const kNames[] = {"SMITH", "SMYTH",  "SMITHE", "JONES", "JOHNS",
+                                         "BROWN", "BRAUN",  "ADAMS",  "A",     "ZED",
+                                         "SMI",   "ROBERT", "RUPERT"};
     if (rng_() % 8 == 0) {
       std::string s;
       for (int i = 1 + rng_() % 6; i > 0; --i) s += static_cast<char>('A' + rng_() % 26);
@@ -163,6 +169,7 @@ class ModelTest : public IndexTest, public ::testing::WithParamInterface<bool> {
 };
 
 TEST_P(ModelTest, EveryOrderAgreesWithTheModel) {
+  if (!GetParam()) indexes::SetReadBufferMemory(0);
   OpenTable();
   for (int i = 0; i < 5; ++i) DoAppend();
   Renumber();
@@ -205,8 +212,9 @@ TEST_P(ModelTest, EveryOrderAgreesWithTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cache, ModelTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Cached" : "NoCache"; });
+INSTANTIATE_TEST_SUITE_P(Cache, ModelTest, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "CacheAndReadBuffer" : "EveryNodeFromTheFile";
+});
 
 }  // namespace
 }  // namespace index_test

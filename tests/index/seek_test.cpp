@@ -7,8 +7,8 @@
 namespace index_test {
 namespace {
 
-const std::vector<std::string> kAuthors = {"SMYTHE", "SMITH", "JONES", "SMITH", "ADAMS",
-                                           "SMITHSON"};
+const std::vector<std::string> kAuthors = {"SMYTHE", "SMITH", "JONES",
+                                           "SMITH",  "ADAMS", "SMITHSON"};
 // In index order: ADAMS 5, JONES 3, SMITH 2, SMITH 4, SMITHSON 6, SMYTHE 1.
 
 struct FindCase {
@@ -43,23 +43,25 @@ TEST_P(FindTest, LandsOnTheFirstVisibleKeyThatBeginsWithTheText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindTest,
-    ::testing::Values(FindCase{"PrefixOfEqualKeys", "SMI", {}, true, 2},
-                      FindCase{"WholeKey", "SMITH", {}, true, 2},
-                      FindCase{"LongerPrefix", "SMITHS", {}, true, 6},
-                      FindCase{"LastKey", "SMY", {}, true, 1},
-                      FindCase{"FirstKey", "A", {}, true, 5},
-                      FindCase{"AboveAll", "ZZ", {}, false, 7},
-                      FindCase{"BetweenKeys", "B", {}, false, 7},
-                      FindCase{"LongerThanKey", "SMITH     X", {}, true, 2},
-                      FindCase{"FirstMatchHidden", "SMI", {2}, true, 4},
-                      FindCase{"EqualKeysHidden", "SMITH", {2, 4}, true, 6},
-                      FindCase{"AllMatchesHidden", "SMITH", {2, 4, 6}, false, 7},
-                      FindCase{"OnlyMatchHidden", "SMY", {1}, false, 7}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, FindTest,
+                         ::testing::Values(FindCase{"PrefixOfEqualKeys", "SMI", {}, true, 2},
+                                           FindCase{"WholeKey", "SMITH", {}, true, 2},
+                                           FindCase{"LongerPrefix", "SMITHS", {}, true, 6},
+                                           FindCase{"LastKey", "SMY", {}, true, 1},
+                                           FindCase{"FirstKey", "A", {}, true, 5},
+                                           FindCase{"AboveAll", "ZZ", {}, false, 7},
+                                           FindCase{"BetweenKeys", "B", {}, false, 7},
+                                           FindCase{"LongerThanKey", "SMITH     X", {}, true, 2},
+                                           FindCase{"FirstMatchHidden", "SMI", {2}, true, 4},
+                                           FindCase{"EqualKeysHidden", "SMITH", {2, 4}, true, 6},
+                                           FindCase{
+                                               "AllMatchesHidden", "SMITH", {2, 4, 6}, false, 7},
+                                           FindCase{"OnlyMatchHidden", "SMY", {1}, false, 7}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-bool OnlyAdams() { return Rec().name.str().rfind("ADAMS", 0) != 0; }
+bool OnlyAdams() {
+  return Rec().name.str().rfind("ADAMS", 0) != 0;
+}
 
 TEST_F(IndexTest, FindSkipsFilteredRecordsAndAnEmptyTextChangesNothing) {
   OpenTable();
@@ -84,8 +86,8 @@ TEST_F(IndexTest, FindReportsAMissingTableOrIndex) {
   OpenTable();
   indexes::FIND("X");
   EXPECT_EQ(errors::ErrorCode(), 221);
-  EXPECT_EQ(errors::ErrorMessage(), "Index not open. while searching for \"X\" in " +
-                                        table::DbfFileName() + " [FIND]");
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Index not open. while searching for \"X\" in " + table::DbfFileName() + " [FIND]");
 }
 
 TEST_F(IndexTest, DescendingAndSoundexIndexesSeekTheirOwnForm) {
@@ -107,9 +109,9 @@ TEST_F(IndexTest, DescendingAndSoundexIndexesSeekTheirOwnForm) {
 
 TEST(SoundexTest, CodesOfTheUsualExamples) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Robert", "R163"}, {"Rupert", "R163"}, {"Tymczak", "T522"}, {"Lee", "L000"},
-      {"Ashcraft", "A226"}, {"Pfister", "P236"}, {"", "0000"}, {"1ABC", "1120"},
-      {"o'hara", "O600"}};
+      {"Robert", "R163"}, {"Rupert", "R163"},   {"Tymczak", "T522"},
+      {"Lee", "L000"},    {"Ashcraft", "A226"}, {"Pfister", "P236"},
+      {"", "0000"},       {"1ABC", "1120"},     {"o'hara", "O600"}};
   for (const auto& [text, code] : cases) EXPECT_EQ(indexes::Soundex(text), code) << text;
 }
 

@@ -43,12 +43,12 @@ TEST_P(SetIndexErrorTest, RefusesWithCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetIndexErrorTest,
-    ::testing::Values(
-        ErrorCase{"OrderOutOfRange", NameKey, "names", 17, 220,
-                  "Index Order parameter out of range [Set_Index_To(<>,names,17)]"},
-        ErrorCase{"NilKeyMaker", nullptr, "names nocache", 2, 220,
-                  "Attempt to open index with NIL KeyMaker. [SET_INDEX_TO(<>,NAMES,2)]"},
-        ErrorCase{"BlankName", NameKey, "   ", 1, 0, ""}),
+    ::testing::Values(ErrorCase{"OrderOutOfRange", NameKey, "names", 17, 220,
+                                "Index Order parameter out of range [Set_Index_To(<>,names,17)]"},
+                      ErrorCase{
+                          "NilKeyMaker", nullptr, "names nocache", 2, 220,
+                          "Attempt to open index with NIL KeyMaker. [SET_INDEX_TO(<>,NAMES,2)]"},
+                      ErrorCase{"BlankName", NameKey, "   ", 1, 0, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SetsTest, OpeningWithoutATableOrFileIsRefused) {
@@ -59,7 +59,8 @@ TEST_F(SetsTest, OpeningWithoutATableOrFileIsRefused) {
   SetUpTable();
   indexes::SET_INDEX_TO(NameKey, "missing", 1);
   EXPECT_EQ(errors::ErrorCode(), 2);
-  EXPECT_EQ(errors::ErrorMessage(), "Unable to open index: " + platform::DisplayPath("MISSING.IND"));
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Unable to open index: " + platform::DisplayPath("MISSING.IND"));
   EXPECT_FALSE(indexes::IndexIsOpen());
 }
 
@@ -85,10 +86,10 @@ TEST_F(SetsTest, OneFileCannotBeOpenInTwoAreas) {
   AddAll({"A", "B", "C", "D"});
   indexes::SET_INDEX_TO(NameKey, "./NAMES.ind", 1);
   EXPECT_EQ(errors::ErrorCode(), 220);
-  EXPECT_EQ(errors::ErrorMessage(), "Index file already open: " +
-                                        platform::DisplayPath("NAMES.IND") + " for " + first +
-                                        "\n\rAttempting to set index of same name for " +
-                                        table::DbfFileName() + ". [Index_On]");
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Index file already open: " + platform::DisplayPath("NAMES.IND") + " for " + first +
+                "\n\rAttempting to set index of same name for " + table::DbfFileName() +
+                ". [Index_On]");
   table::Select(1);
   table::USE("");  // closing the table closes its indexes
   table::Select(2);
