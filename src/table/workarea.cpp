@@ -178,6 +178,9 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
   g_state.areas[g_state.current] = std::move(d);
   if (area.record_count() > 0) {
     GoTop();
+    // A table whose first record cannot be read is not left open: the failed USE leaves the
+    // area empty, as every other failure after the file was opened does.
+    if (errors::ErrorCode() != 0) CloseArea();
     return;
   }
   std::fill_n(area.record_buffer, area.buffer_size, 0);

@@ -201,8 +201,9 @@ TEST_F(DurabilityTest, ReadFailuresAreReported) {
   platform::FailNthIo(platform::IoKind::kRead, 2, 100);
   table::USE("people", person_);
   EXPECT_EQ(errors::ErrorCode(), 100);
-  EXPECT_EQ(errors::ErrorMessage(), "File:  " + table::DbfFileName() + "  [GetDbfRecord]");
-  EXPECT_TRUE(table::dEOF());
+  EXPECT_EQ(errors::ErrorMessage(),
+            "File:  " + platform::DisplayPath("PEOPLE.DBF") + "  [GetDbfRecord]");
+  EXPECT_FALSE(table::AreaInUse(1));
 }
 
 TEST_F(DurabilityTest, AHeaderThatCouldNotBeWrittenIsWrittenAtClose) {
