@@ -267,8 +267,7 @@ void BuildFile(KeyMaker key_maker, const std::string& path, const IndexOptions& 
   WriteBuildHeader(b);
   code = b.file.Close();
   if (code != 0) Fail(code, "Error writing index file: " + b.name);
-  if (platform::FileExists(target)) platform::EraseFile(target);
-  code = platform::RenameFile(temporary.path(), target);
+  code = platform::ReplaceFile(temporary.path(), target);
   if (code != 0) Fail(code, "Error creating index file: " + b.name);
   temporary.Keep();
 }

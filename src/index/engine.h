@@ -100,7 +100,8 @@ struct State {
 };
 
 State& S();
-// Closes every file without writing and puts every part back to its initial value.
+// Closes every file without writing and puts every part back to its initial value (Start
+// then installs the exit procedure again).
 void ResetState();
 
 // One index at work: its work area, active slot and descriptor.

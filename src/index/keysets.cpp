@@ -4,24 +4,6 @@
 
 namespace indexes {
 
-void SaveAllKeys() {
-  for (int slot = 1; slot <= kMaxOrders; ++slot) {
-    Slot s = WorkSlot(slot);
-    if (s.d != nullptr) s.d->stored_key = CheckedKey(*s.d, " [REPLACE/APPEND]");
-  }
-}
-
-void AppendAllKeys() {
-  for (int slot = 1; slot <= kMaxOrders; ++slot) {
-    Slot s = WorkSlot(slot);
-    if (s.d == nullptr) continue;
-    std::string key = CheckedKey(*s.d, "");
-    s.d->header.record_count += 1;
-    InsertKey(s, key);
-    FlushHeader(*s.d);
-  }
-}
-
 void ReplaceAllKeys() {
   for (int slot = 1; slot <= kMaxOrders; ++slot) {
     Slot s = WorkSlot(slot);
@@ -47,6 +29,27 @@ void ReplaceAllKeys() {
     DeleteKey(s);
     InsertKey(s, key);
     FlushHeader(d);
+  }
+}
+
+void SaveAllKeys() {
+  for (int slot = 1; slot <= kMaxOrders; ++slot) {
+    Slot s = WorkSlot(slot);
+    if (s.d != nullptr) s.d->stored_key = CheckedKey(*s.d, " [REPLACE/APPEND]");
+  }
+}
+
+// The record count goes up only with the node: an index whose insertion failed keeps counting
+// one record less than the table, so that opening it again refuses it (222).
+void AppendAllKeys() {
+  for (int slot = 1; slot <= kMaxOrders; ++slot) {
+    Slot s = WorkSlot(slot);
+    if (s.d == nullptr) continue;
+    std::string key = CheckedKey(*s.d, "");
+    int32_t count = s.d->header.record_count + 1;
+    InsertKey(s, key);
+    s.d->header.record_count = count;
+    FlushHeader(*s.d);
   }
 }
 

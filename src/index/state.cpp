@@ -26,9 +26,7 @@ void ResetState() {
     area.current_order = 1;
     area.cache.reset();
   }
-  bool started = state.started;
   state = State{};
-  state.started = started;
 }
 
 Descriptor* Area::Active(int slot) const {

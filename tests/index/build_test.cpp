@@ -2,6 +2,8 @@
 // sort spills to its work file; and its refusals.
 #include <filesystem>
 
+#include "index/engine.h"
+#include "index/sort_pages.h"
 #include "index_fixture.h"
 
 namespace index_test {
@@ -95,6 +97,31 @@ TEST_F(IndexTest, SpilledBuildWritesTheSameFileAndErasesTheWorkFile) {
   Build(NameKey, "memory2 DESCENDING");
   EXPECT_EQ(FileBytes("SPILLED2.IND"), FileBytes("MEMORY.IND"));
   EXPECT_EQ(FileBytes("SPILLED.IND"), FileBytes("MEMORY2.IND"));
+}
+
+// Equal keys sort by their whole record number, also when record numbers differ by a multiple
+// of 65,536; in memory and paged through the work file alike.
+TEST_F(IndexTest, EqualKeysSortByTheWholeRecordNumber) {
+  const int32_t recnos[] = {65538, 3, 131073, 1, 65536, 2};
+  const std::string key(60, 'K');
+  for (size_t memory : {size_t{1} << 20, size_t{2600}}) {  // the second: three items in memory
+    indexes::SortPlan plan = indexes::PlanSort(memory, indexes::SortItemSize(60));
+    indexes::SortPages pages(plan, std::size(recnos));
+    std::vector<uint8_t> item(indexes::SortItemSize(60));
+    for (int32_t recno : recnos) {
+      indexes::EncodeSortItem(recno, key, item.data());
+      pages.Append(item.data());
+    }
+    pages.FinishGeneration();
+    std::vector<uint32_t> order = indexes::SortItems(pages, 60);
+    std::vector<int32_t> sorted;
+    for (int64_t pos = 0; pos < pages.size(); ++pos) {
+      sorted.push_back(
+          indexes::SortItemRecNo(order.empty() ? pages.Item(pos) : pages.Resident(order[pos])));
+    }
+    EXPECT_EQ(sorted, (std::vector<int32_t>{1, 2, 3, 65536, 65538, 131073})) << memory;
+    EXPECT_EQ(pages.resident(), order.size() == std::size(recnos));
+  }
 }
 
 TEST_F(IndexTest, BuildRefusals) {

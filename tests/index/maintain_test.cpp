@@ -174,6 +174,31 @@ TEST_F(IndexTest, AKeyMakerWhoseLengthChangesIsRefused) {
       "Incorrect key length returned by user defined key maker.\r\nExpected Length=  10" + tail);
 }
 
+// An append whose insertion fails in one index leaves that index counting one record less, so
+// that it is refused when opened again, while the other index took the record.
+TEST_F(IndexTest, AFailedInsertionLeavesTheIndexDetectablyStale) {
+  OpenTable();
+  AddAll({"A", "B", "C"});
+  Build(NameKey, "names");
+  Build(TagKey, "tags");
+  Open(NameKey, "names", 1);
+  Open(TagKey, "tags", 2);
+  // The table's record, then the name index's leaf, node and header: the tag index's leaf fails.
+  platform::FailNthIo(platform::IoKind::kWrite, 5, 101);
+  table::ClearRecord();
+  Rec().name = "D";
+  table::Append();
+  EXPECT_EQ(errors::ErrorCode(), 101);
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Error writing index file: " + platform::DisplayPath("TAGS.IND"));
+  platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+  indexes::CloseIndexes();
+  Open(NameKey, "names", 1);
+  EXPECT_EQ(Walk(), (Recs{1, 2, 3, 4}));
+  indexes::SET_INDEX_TO(TagKey, "tags", 2);
+  EXPECT_EQ(errors::ErrorCode(), 222);
+}
+
 // The recycled node number belongs to one index: a second deletion before an insertion leaves
 // the older number behind, and another index never takes it.
 TEST_F(IndexTest, RecycledNodeNumbersStayWithTheirIndex) {

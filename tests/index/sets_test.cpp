@@ -202,6 +202,20 @@ TEST_F(SetsTest, AnEmptyIndexOpensAtBothEnds) {
   EXPECT_EQ(Walk(), (Recs{1, 2}));
 }
 
+TEST_F(SetsTest, TheExitProcedureClosesEveryIndex) {
+  SetUpTable();
+  Open(NameKey, "names", 1);
+  table::Select(2);
+  OpenTable("second");
+  Add("X");
+  Build(NameKey, "second");
+  Open(NameKey, "second", 1);
+  errors::RunExitProcs();
+  EXPECT_FALSE(indexes::IndexIsOpen());
+  table::Select(1);
+  EXPECT_FALSE(indexes::IndexIsOpen());
+}
+
 TEST_F(SetsTest, ClosingAnUnchangedIndexWritesNothing) {
   SetUpTable();
   std::string before = FileBytes("NAMES.IND");
