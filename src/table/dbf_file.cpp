@@ -2,6 +2,7 @@
 // and writes every move and write of the engine goes through.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "errors/errors.h"
@@ -117,9 +118,28 @@ int WriteTable(Descriptor& d, uint64_t offset, const void* data, size_t n) {
   return 0;
 }
 
-int WriteHeader(Descriptor& d) {
-  platform::LocalTime now = platform::Now();
-  SetDateAndCount(&d.header, now.year, now.month, now.day);
+namespace {
+
+// How long a run of appends goes on with the date it read last.
+constexpr auto kAppendDateReuse = std::chrono::milliseconds(1);
+
+// Today's date for the header. Reading the clock costs about as much as converting a whole
+// record, so appends that follow each other within a millisecond share one reading (a date a
+// millisecond old is still the date of the update); every other update reads the clock.
+platform::LocalTime Today(Descriptor& d, bool append) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!append || now - d.date_read_at >= kAppendDateReuse) {
+    d.date = platform::Now();
+    d.date_read_at = now;
+  }
+  return d.date;
+}
+
+}  // namespace
+
+int WriteHeader(Descriptor& d, bool append) {
+  const platform::LocalTime today = Today(d, append);
+  SetDateAndCount(&d.header, today.year, today.month, today.day);
   if (std::equal(d.header_in_file.begin(), d.header_in_file.end(), d.header.raw.begin())) {
     return 0;
   }
@@ -134,8 +154,8 @@ int WriteHeader(Descriptor& d) {
   return rc;
 }
 
-int CommitWrites(Descriptor& d) {
-  int rc = WriteHeader(d);
+int CommitWrites(Descriptor& d, bool append) {
+  int rc = WriteHeader(d, append);
   if (rc != 0) return rc;
   if (!d.eof_mark_in_place) {
     rc = WriteTable(d, d.EndOfRecords(), &kEndOfFile, 1);
@@ -150,7 +170,7 @@ int CommitWrites(Descriptor& d) {
 bool CloseDbfFile(Descriptor& d) {
   int rc = 0;
   if (d.update_state == kRewritten || d.update_state == kAppended) {
-    rc = WriteHeader(d);
+    rc = WriteHeader(d, false);
     if (rc == 0 && d.update_state == kAppended) {
       rc = WriteTable(d, d.EndOfRecords(), &kEndOfFile, 1);
     }
@@ -229,7 +249,7 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   } else if (d.update_state != kAppended) {
     d.update_state = kRewritten;
   }
-  rc = CommitWrites(d);
+  rc = CommitWrites(d, append);
   if (rc != 0) {
     Fail(rc, failure());
     return false;

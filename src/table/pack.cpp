@@ -172,7 +172,7 @@ bool FinishInPlace(Descriptor& d) {
   if (rc == 0) rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
   if (rc == 0) {
     d.eof_mark_in_place = true;
-    rc = CommitWrites(d);
+    rc = CommitWrites(d, false);
   }
   if (rc != 0) {
     Fail(rc, "Error packing " + d.file_name);

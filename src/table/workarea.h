@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/ticker.h"
 #include "table/dbf_format.h"
 #include "table/read_ahead.h"
 #include "table/table.h"
@@ -44,6 +46,9 @@ struct Descriptor {
   // What the file is known to hold, so commits write only what changed.
   std::array<uint8_t, 8> header_in_file{};
   bool eof_mark_in_place = false;
+  // The date the last header update read from the clock, and when (see WriteHeader).
+  platform::LocalTime date;
+  std::chrono::steady_clock::time_point date_read_at;
 
   int32_t record_count() const { return header.record_count; }
   uint64_t RecordOffset(int32_t n) const {
@@ -97,9 +102,10 @@ void MapHeader(Descriptor& d);
 // Writes the header (and end mark) when something was written, then closes the file.
 bool CloseDbfFile(Descriptor& d);
 // Header update: today's date and the record count into the header, written when it changed.
-int WriteHeader(Descriptor& d);
+// append: the update of an append, which may share the date read by the one just before.
+int WriteHeader(Descriptor& d, bool append);
 // Brings header and end-of-file mark up to date after a write (the immediate commit).
-int CommitWrites(Descriptor& d);
+int CommitWrites(Descriptor& d, bool append);
 // Commits the file to the disk while flush-after-write is on.
 void FlushDescriptor(Descriptor& d);
 // Writes bytes to the table file and keeps the read-ahead coherent.

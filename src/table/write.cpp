@@ -24,7 +24,7 @@ void Mark(std::string_view op, bool deleted) {
   int rc = WriteTable(*d, d->RecordOffset(d->record_number), d->file_record.data(), 1);
   if (rc == 0) {
     if (d->update_state != kAppended) d->update_state = kRewritten;
-    rc = CommitWrites(*d);
+    rc = CommitWrites(*d, false);
   }
   if (rc != 0) Fail(rc, "File:  " + d->file_name + " [DeleteRec/RecallRec]");
   CallAfterMove(*d);

@@ -132,6 +132,27 @@ TEST_F(DurabilityTest, ReplaceAndMarksBringTheHeaderUpToDate) {
   }
 }
 
+TEST_F(DurabilityTest, EveryUpdateButAnAppendReadsTheDateAfresh) {
+  OpenPeople();
+  AddPerson("P1");
+  struct Case {
+    int year;
+    void (*write)();
+  };
+  const Case cases[] = {{2003, table::DeleteRec}, {2004, table::RecallRec}, {2005, table::Replace}};
+  for (const Case& c : cases) {
+    static int year;
+    year = c.year;
+    platform::SetClockSource([] {
+      platform::LocalTime t;
+      t.year = year;
+      return t;
+    });
+    c.write();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[1], static_cast<char>(c.year - 1900)) << c.year;
+  }
+}
+
 struct WriteFailure {
   const char* what;
   std::function<void()> call;
