@@ -12,10 +12,12 @@
 //   N/F with decimals: errors::Real48   N/F without decimals, M: int32_t   L: bool
 //
 // Durability: every Append, Replace, DeleteRec and RecallRec leaves the header (count, date)
-// and the end-of-file mark up to date in the file before it returns, written in an order such
-// that the header never counts a record that is not whole. Pack writes the packed table beside
-// the old one and renames it into place. An open table holds an exclusive advisory lock, so a
-// second process gets error 214.
+// and the end-of-file mark up to date in the file (the system's cache of it; nothing is forced
+// to the disk) before it returns, written in an order such that the header never counts a
+// record that is not whole: an append writes record and end mark in one write, then stores the
+// count into a shared mapping of the header. Pack writes the packed table beside the old one
+// and renames it into place. An open table holds an exclusive advisory lock, so a second
+// process gets error 214.
 #pragma once
 
 #include <cstddef>
