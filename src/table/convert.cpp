@@ -96,24 +96,19 @@ bool ScaledMagnitude(double value, int decimals, uint64_t* scaled) {
 size_t RealChars(double value, int decimals, char* buf) {
   uint64_t scaled;
   if (ScaledMagnitude(value, decimals, &scaled)) {
-    // The digits of the scaled integer, with leading zeros up to decimals + 1 digits (0.05).
-    char digits[48];
-    const size_t width = static_cast<size_t>(decimals) + 1;
-    const size_t count =
-        static_cast<size_t>(std::to_chars(digits, digits + 24, scaled).ptr - digits);
-    const size_t zeros = count < width ? width - count : 0;
-    std::memmove(digits + zeros, digits, count);
-    std::memset(digits, '0', zeros);
-    const size_t whole = count + zeros - decimals;
-    size_t n = 0;
-    if (std::signbit(value) && scaled != 0) buf[n++] = '-';
-    std::memcpy(buf + n, digits, whole);
-    n += whole;
-    if (decimals > 0) {
-      buf[n++] = '.';
-      std::memcpy(buf + n, digits + whole, decimals);
-      n += decimals;
+    // The digits of the scaled integer from the last one on, the point after decimals of them,
+    // and at least one digit before it (0.05).
+    const bool negative = std::signbit(value) && scaled != 0;
+    char text[48];
+    char* at = std::end(text);
+    for (int i = 0; scaled != 0 || i <= decimals; ++i) {
+      if (i == decimals && decimals > 0) *--at = '.';
+      *--at = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
     }
+    if (negative) *--at = '-';
+    const size_t n = static_cast<size_t>(std::end(text) - at);
+    std::memcpy(buf, at, n);
     return n;
   }
   auto [end, ec] =
