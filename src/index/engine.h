@@ -31,6 +31,7 @@ constexpr int kCacheNodes = 256;
 constexpr size_t kDefaultSortMemory = size_t{256} << 20;
 
 constexpr int kBlockRecords = 128;
+constexpr int64_t kRemapRecords = 4096;
 constexpr size_t kDefaultReadBufferMemory = size_t{1} << 30;
 
 // A copy of some of the file's records, kBlockRecords to a block, filled on the first read of
@@ -63,6 +64,9 @@ struct Descriptor {
   uint64_t id = 0;       // unique per open, for the cache's owner
   int64_t run = 0;       // consecutive moving steps in one direction (+ forward, - back)
   std::vector<Block> blocks;
+  int64_t mapped_records = 0;    // whole records of the file mapped for writing
+  std::vector<int32_t> node_of;  // record number -> node, once mapped (-1: more than one)
+  bool mapped = false;
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };
@@ -186,14 +190,36 @@ Node& Current(const Slot& s);
 void MakeCurrent(const Slot& s, const Node& node);
 // Writes the node at its own number (cache written through); the current node follows.
 void Store(const Slot& s, const Node& node);
+// Maps the file for writing: with the read buffer on, every whole record (nodes within them are
+// then stored into the mapping, which follows the file as it grows); otherwise the header
+// alone. Without a mapping every write is a write to the file.
+void MapFile(Descriptor& d);
+// Writes the 21 header bytes (into the file's mapped first bytes when they are mapped).
 void WriteHeader(Descriptor& d);
 // Writes the header when it differs from the file's.
 void FlushHeader(Descriptor& d);
 // The current node becomes the after-end position whose Parent names the last node.
 void PositionAfterEnd(const Slot& s, int32_t last_node);
 int32_t NewNodeNumber(Descriptor& d);
+// Node n when it can be read and names itself; false otherwise, without reporting anything.
+bool PeekNode(const Slot& s, int32_t n, Node* out);
+// The bytes of node n where the read buffer holds them (checked as Load checks them), for
+// walks that only compare keys and follow links; nullptr when its block is not buffered.
+const uint8_t* BufferedRecord(const Slot& s, int32_t n);
+// The read buffer's bytes of record n, unchecked; nullptr when not buffered or not in the file.
+const uint8_t* PeekRecord(const Slot& s, int32_t n);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
 void CountStep(const Slot& s, int64_t& steps, int32_t n);
+
+// ---- The nodes of the records (record_map.cpp) ----
+
+// The node of a record, found through the index's map of record numbers to nodes (made on
+// first use from the file's records, kept as nodes are written): true when that node holds
+// the record and the key and is in the tree.
+bool NodeOfRecord(const Slot& s, int32_t recno, std::string_view key, Node* out);
+// Keeps the map current: a node written, a record's node deleted.
+void NoteNode(Descriptor& d, const Node& node);
+void ForgetRecord(Descriptor& d, int32_t recno);
 
 // ---- Keys (keys.cpp) ----
 

@@ -2,6 +2,9 @@
 //
 // A deleted node's number waits in its index for the next insertion; when a second deletion
 // comes first, the older number is left behind as a dead record (the file only grows).
+#include <cstring>
+
+#include "index/coding.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -101,6 +104,27 @@ void DeleteWithTwoChildren(const Slot& s, const Node& n) {
   d.recycled = succ.self;
 }
 
+// The node below which a new key goes: left where the key is less than a node's key, else
+// right, until the link to follow is empty. Buffered nodes are compared in place.
+int32_t DescendToLeaf(const Slot& s, std::string_view key) {
+  int32_t n = 1;
+  int64_t steps = 0;
+  auto key_bytes = reinterpret_cast<const uint8_t*>(key.data());
+  while (true) {
+    int32_t next;
+    if (const uint8_t* record = BufferedRecord(s, n)) {
+      bool less = std::memcmp(key_bytes, record + kNodeFixedBytes, key.size()) < 0;
+      next = GetLE32(record + (less ? 12 : 8));
+    } else {
+      Node node = Load(s, n);
+      next = CompareKeys(key, node.Key()) < 0 ? node.left : node.right;
+    }
+    if (next == 0) return n;
+    CountStep(s, steps, next);
+    n = next;
+  }
+}
+
 }  // namespace
 
 void InsertKey(const Slot& s, std::string_view key) {
@@ -118,14 +142,7 @@ void InsertKey(const Slot& s, std::string_view key) {
     MakeCurrent(s, root);
     return;
   }
-  Node leaf = Load(s, 1);
-  int64_t steps = 0;
-  while (true) {
-    int32_t next = CompareKeys(key, leaf.Key()) < 0 ? leaf.left : leaf.right;
-    if (next == 0) break;
-    CountStep(s, steps, next);
-    leaf = Load(s, next);
-  }
+  Node leaf = Load(s, DescendToLeaf(s, key));
   bool was_last = leaf.recno == h.last_rec;
   bool was_first = leaf.recno == h.first_rec;
   bool left = CompareKeys(key, leaf.Key()) < 0;
@@ -174,6 +191,7 @@ void DeleteKey(const Slot& s) {
   } else {
     DeleteWithTwoChildren(s, n);
   }
+  ForgetRecord(d, n.recno);
 }
 
 }  // namespace indexes

@@ -1,8 +1,10 @@
 // Reading and writing nodes and the header, through the node cache of the controlling index.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
+#include "index/coding.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -27,35 +29,62 @@ size_t BlockBytes(const Descriptor& d) {
   return static_cast<size_t>(kBlockRecords) * d.node_size;
 }
 
-// The block holding record n, read on first use; nullptr when the read buffer is full.
-Block* BlockFor(Descriptor& d, int32_t n) {
+// The block holding record n, read on first use; nullptr when the read buffer is full or the
+// read fails (with code set).
+Block* BlockFor(Descriptor& d, int32_t n, int* code) {
   size_t b = static_cast<size_t>(n) / kBlockRecords;
   if (b < d.blocks.size() && d.blocks[b].bytes) return &d.blocks[b];
   size_t bytes = BlockBytes(d);
   if (S().read_buffer_used + bytes > S().read_buffer_memory) return nullptr;
   auto data = std::make_unique_for_overwrite<uint8_t[]>(bytes);
   size_t got = 0;
-  if (int code = d.file.ReadAt(b * bytes, data.get(), bytes, &got)) FailRead(d, code);
+  *code = d.file.ReadAt(b * bytes, data.get(), bytes, &got);
+  if (*code != 0) return nullptr;
   if (b >= d.blocks.size()) d.blocks.resize(b + 1);
   d.blocks[b] = Block{std::move(data), got};
   S().read_buffer_used += bytes;
   return &d.blocks[b];
 }
 
+constexpr int kCutShort = -1;
+
+// Record n's bytes where memory holds them: in the file's mapping, else in its block of the read
+// buffer. Otherwise nullptr with *state 0 (not held: read it from the file), kCutShort (the
+// file ends inside the record) or the code of a failed block read.
+const uint8_t* Held(Descriptor& d, int32_t n, int* state) {
+  *state = 0;
+  size_t r = static_cast<size_t>(d.node_size);
+  if (n < d.mapped_records) return d.file.Mapped().data() + static_cast<size_t>(n) * r;
+  Block* block = BlockFor(d, n, state);
+  if (block == nullptr) return nullptr;
+  size_t at = static_cast<size_t>(n % kBlockRecords) * r;
+  if (block->valid < at + r) {
+    *state = kCutShort;
+    return nullptr;
+  }
+  return block->bytes.get() + at;
+}
+
+// The bytes of record n, or nullptr with code set (0 for a record cut short).
+const uint8_t* RecordBytes(const Slot& s, int32_t n, uint8_t* buf, int* code) {
+  Descriptor& d = *s.d;
+  int state = 0;
+  *code = 0;
+  if (const uint8_t* held = Held(d, n, &state)) return held;
+  if (state == kCutShort) return nullptr;
+  *code = state;
+  if (state != 0) return nullptr;
+  size_t got = 0;
+  *code = d.file.ReadAt(static_cast<uint64_t>(n) * d.node_size, buf, d.node_size, &got);
+  return *code == 0 && got == static_cast<size_t>(d.node_size) ? buf : nullptr;
+}
+
 Node ReadNode(const Slot& s, int32_t n) {
   Descriptor& d = *s.d;
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
-  const uint8_t* record = buf;
-  size_t got = 0;
-  size_t r = static_cast<size_t>(d.node_size);
-  if (Block* block = BlockFor(d, n)) {
-    size_t at = static_cast<size_t>(n % kBlockRecords) * r;
-    got = block->valid > at ? std::min(r, block->valid - at) : 0;
-    record = block->bytes.get() + at;
-  } else if (int code = d.file.ReadAt(static_cast<uint64_t>(n) * r, buf, r, &got)) {
-    FailRead(d, code);
-  }
-  if (got != r) FailRead(d, 100);
+  int code = 0;
+  const uint8_t* record = RecordBytes(s, n, buf, &code);
+  if (record == nullptr) FailRead(d, code != 0 ? code : 100);
   Node node = DecodeNode(record, d.key_len);
   if (node.self != n) FailNode(s, n);
   return node;
@@ -89,6 +118,32 @@ Node Load(const Slot& s, int32_t n) {
   return cached;
 }
 
+const uint8_t* BufferedRecord(const Slot& s, int32_t n) {
+  Descriptor& d = *s.d;
+  if (n <= 0 || n >= d.records) FailNode(s, n);
+  int state = 0;
+  const uint8_t* record = Held(d, n, &state);
+  if (state != 0) FailRead(d, state == kCutShort ? 100 : state);
+  if (record != nullptr && GetLE32(record + 4) != n) FailNode(s, n);
+  return record;
+}
+
+const uint8_t* PeekRecord(const Slot& s, int32_t n) {
+  if (n <= 0 || n >= s.d->records) return nullptr;
+  int state = 0;
+  return Held(*s.d, n, &state);
+}
+
+bool PeekNode(const Slot& s, int32_t n, Node* out) {
+  if (n <= 0 || n >= s.d->records) return false;
+  uint8_t buf[kNodeFixedBytes + kKeyCapacity];
+  int code = 0;
+  const uint8_t* record = RecordBytes(s, n, buf, &code);
+  if (record == nullptr) return false;
+  *out = DecodeNode(record, s.d->key_len);
+  return out->self == n;
+}
+
 Node& Current(const Slot& s) {
   return s.d->current;
 }
@@ -97,14 +152,37 @@ void MakeCurrent(const Slot& s, const Node& node) {
   s.d->current = node;
 }
 
+void MapFile(Descriptor& d) {
+  uint64_t size = 0;
+  size_t bytes = kHeaderBytes;
+  if (S().read_buffer_memory > 0 && d.file.Size(&size) == 0) {
+    bytes = std::max<size_t>(bytes, size / d.node_size * d.node_size);
+  }
+  if (d.file.MapPrefix(bytes) != 0 && bytes > kHeaderBytes) d.file.MapPrefix(kHeaderBytes);
+  d.mapped_records = static_cast<int64_t>(d.file.Mapped().size() / d.node_size);
+  // Blocks wholly inside the mapping are read from it from now on.
+  size_t inside = static_cast<size_t>(d.mapped_records / kBlockRecords);
+  for (size_t b = 0; b < inside && b < d.blocks.size(); ++b) {
+    if (!d.blocks[b].bytes) continue;
+    d.blocks[b] = Block{};
+    S().read_buffer_used -= std::min(BlockBytes(d), S().read_buffer_used);
+  }
+}
+
 void Store(const Slot& s, const Node& node) {
   Descriptor& d = *s.d;
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   EncodeNode(node, d.key_len, buf);
-  int code = d.file.WriteAt(static_cast<uint64_t>(node.self) * d.node_size, buf, d.node_size);
-  if (code != 0) Fail(code, "Error writing index file: " + d.name);
+  uint64_t offset = static_cast<uint64_t>(node.self) * d.node_size;
+  if (node.self < d.mapped_records) {
+    std::memcpy(d.file.Mapped().data() + offset, buf, d.node_size);
+  } else if (int code = d.file.WriteAt(offset, buf, d.node_size)) {
+    Fail(code, "Error writing index file: " + d.name);
+  }
   WriteThrough(d, node.self, buf);
+  NoteNode(d, node);
   if (node.self >= d.records) d.records = int64_t{node.self} + 1;
+  if (d.mapped_records > 0 && d.records - d.mapped_records >= kRemapRecords) MapFile(d);
   if (NodeCache* cache = CacheFor(s, node.self)) cache->nodes[node.self - 1] = node;
   if (d.current.self == node.self) d.current = node;
 }
@@ -112,8 +190,12 @@ void Store(const Slot& s, const Node& node) {
 void WriteHeader(Descriptor& d) {
   uint8_t buf[kHeaderBytes];
   EncodeHeader(d.header, buf);
-  int code = d.file.WriteAt(0, buf, kHeaderBytes);
-  if (code != 0) Fail(code, "Error writing index file: " + d.name);
+  std::span<uint8_t> mapped = d.file.Mapped();
+  if (mapped.size() >= kHeaderBytes) {
+    std::memcpy(mapped.data(), buf, kHeaderBytes);
+  } else if (int code = d.file.WriteAt(0, buf, kHeaderBytes)) {
+    Fail(code, "Error writing index file: " + d.name);
+  }
   d.on_disk = d.header;
 }
 

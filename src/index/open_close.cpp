@@ -45,6 +45,7 @@ void ReadHeader(Descriptor& d) {
   if (code != 0) Fail(code, "Error reading index file: " + d.name);
   d.records = static_cast<int64_t>((size + d.node_size - 1) / d.node_size);
   if (d.header.signature != kSignature) Fail(223, "Index file version mismatch: " + d.name);
+  MapFile(d);
   if (d.key_len < 1 || d.key_len > kKeyCapacity) {
     Fail(216, KeyLengthMessage(d.key_len, MakeKey(d), d.name, " [Set_Index_To]"));
   }

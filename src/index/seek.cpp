@@ -64,6 +64,19 @@ bool WalkToRecord(const Slot& s, std::string_view key) {
   return d.current.Key() == key && d.current.recno == target;
 }
 
+// Positions on the node of the current record through the record map; the flags are those a
+// seek of the key and a walk over the equal keys before it leave.
+bool MappedToRecord(const Slot& s, std::string_view key) {
+  Node node;
+  if (!NodeOfRecord(s, RecNo(), key, &node)) return false;
+  Descriptor& d = *s.d;
+  MakeCurrent(s, node);
+  d.run = 0;
+  d.at_start = node.recno == d.header.first_rec;
+  d.at_end = false;
+  return true;
+}
+
 Slot SeekSlot(std::string_view text) {
   if (DbfFileName().empty()) Fail(215, "[FIND]");
   Slot s = WorkSlot(1);
@@ -204,6 +217,7 @@ void SyncControlling() {
     return;
   }
   std::string key = CheckedKey(d, " [GO]");
+  if (MappedToRecord(s, key)) return;
   std::string shown = "\"" + errors::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) {
     Fail(212, "Key: " + shown);
@@ -212,6 +226,7 @@ void SyncControlling() {
 }
 
 bool WalkToStoredKey(const Slot& s, std::string_view key) {
+  if (MappedToRecord(s, key)) return true;
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) return false;
   return WalkToRecord(s, key);
 }

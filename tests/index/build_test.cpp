@@ -5,6 +5,9 @@
 #include "index/engine.h"
 #include "index/sort_pages.h"
 #include "index_fixture.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
 
 namespace index_test {
 namespace {
@@ -218,6 +221,21 @@ TEST_F(IndexTest, ABuildCallsTheRecordReadHookTwicePerRecord) {
   table::SetRecordReadHook(nullptr);
   EXPECT_EQ(reads_while_building, 80);
   EXPECT_FALSE(indexes::IndexBuilding());
+}
+
+TEST_F(IndexTest, TheProgressTextShowsEachStageOfABuild) {
+  platform::OpenTerminal(platform::Backend::kHeadless);
+  platform::headless::Reset();
+  platform::console::Reset();
+  OpenTable();
+  AddAll({"C", "A", "B"});
+  indexes::SetProgressText(true);
+  Build(NameKey, "names");
+  indexes::SetProgressText(false);
+  EXPECT_EQ(platform::headless::RowText(0).substr(0, 19), "Generating keys...3");
+  EXPECT_EQ(platform::headless::RowText(1).substr(0, 18), "Sorting keys...   ");
+  EXPECT_EQ(platform::headless::RowText(2).substr(0, 27), "Creating Index File...    3");
+  platform::CloseTerminal();
 }
 
 TEST_F(IndexTest, DescendingAndSoundexBuildsListInTheirOrder) {

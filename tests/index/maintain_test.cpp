@@ -175,15 +175,18 @@ TEST_F(IndexTest, AKeyMakerWhoseLengthChangesIsRefused) {
 }
 
 // An append whose insertion fails in one index leaves that index counting one record less, so
-// that it is refused when opened again, while the other index took the record.
+// that it is refused when opened again, while the other index took the record. (Without the
+// read buffer, so that every node is written with a write that can fail.)
 TEST_F(IndexTest, AFailedInsertionLeavesTheIndexDetectablyStale) {
+  indexes::SetReadBufferMemory(0);
   OpenTable();
   AddAll({"A", "B", "C"});
   Build(NameKey, "names");
   Build(TagKey, "tags");
   Open(NameKey, "names", 1);
   Open(TagKey, "tags", 2);
-  // The table's record, then the name index's leaf, node and header: the tag index's leaf fails.
+  // The table's writes and the name index's two node writes come first: the fifth write falls
+  // in the tag index's insertion.
   platform::FailNthIo(platform::IoKind::kWrite, 5, 101);
   table::ClearRecord();
   Rec().name = "D";
