@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time over its regression corpus (fuzz/corpus/<target>).
 set -euo pipefail
-build=${1:-build/fuzz}
+build=$(cd "${1:-build/fuzz}" && pwd)
 seconds=${FUZZ_SECONDS:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 for bin in "$build"/fuzz/fuzz_*; do
