@@ -6,6 +6,14 @@
 // its own order. The node cache of an area holds nodes 1..256 of whichever index is in active
 // slot 1 and is emptied whenever that index changes (it remembers its owner's id).
 //
+// Below the node cache, an open index reads its records from memory where it can: from a
+// shared mapping of the file's whole records (which also takes the node writes, exactly as
+// writes to the file), else from the read buffer, blocks of records read once from the file
+// and written through. With the read buffer off (SetReadBufferMemory(0)) only the header is
+// mapped and every node is read and written with its own call, as the node cache alone
+// describes. A map from record numbers to nodes finds the node of the current record without
+// walking equal keys; every node it gives is checked against the tree before it is used.
+//
 // A failure is recorded with errors::SetError and then thrown as Abandon, which only the public
 // entry points catch (the recovery points): the operation is abandoned, the code stays readable.
 #pragma once
@@ -52,7 +60,6 @@ struct Descriptor {
   int node_size = 0;  // R = K + 21
   bool soundex = false;
   bool descending = false;
-  bool cache_option = true;
   Header header;   // in memory
   Header on_disk;  // as the file holds it
   Node current;    // the node all traversal and maintenance works on
@@ -65,8 +72,8 @@ struct Descriptor {
   int64_t run = 0;       // consecutive moving steps in one direction (+ forward, - back)
   std::vector<Block> blocks;
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
-  std::vector<int32_t> node_of;  // record number -> node, once mapped (-1: more than one)
-  bool mapped = false;
+  std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
+  bool record_map_made = false;
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };
@@ -203,10 +210,10 @@ void PositionAfterEnd(const Slot& s, int32_t last_node);
 int32_t NewNodeNumber(Descriptor& d);
 // Node n when it can be read and names itself; false otherwise, without reporting anything.
 bool PeekNode(const Slot& s, int32_t n, Node* out);
-// The bytes of node n where the read buffer holds them (checked as Load checks them), for
-// walks that only compare keys and follow links; nullptr when its block is not buffered.
+// The bytes of node n where memory holds them (checked as Load checks them), for walks that
+// only compare keys and follow links; nullptr when only the file holds them.
 const uint8_t* BufferedRecord(const Slot& s, int32_t n);
-// The read buffer's bytes of record n, unchecked; nullptr when not buffered or not in the file.
+// The bytes of record n where memory holds them, unchecked; nullptr otherwise.
 const uint8_t* PeekRecord(const Slot& s, int32_t n);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
 void CountStep(const Slot& s, int64_t& steps, int32_t n);
@@ -280,8 +287,8 @@ struct IndexOptions {
 IndexOptions TakeOptions(std::string& text);
 // The name with the default extension "IND" when its last component has none.
 std::string WithIndexExtension(std::string_view name);
-// True when any open index of any area (other than the given order of the given area) is
-// the file.
+// The open index of any area (other than the given order of the given area) that is the
+// file, or nullptr.
 const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area, int order);
 void OpenIndex(KeyMaker key_maker, const std::string& path, int order, IndexOptions options);
 // Closes one order of an area; a failed header write abandons the close unless forced.

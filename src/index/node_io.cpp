@@ -1,4 +1,5 @@
-// Reading and writing nodes and the header, through the node cache of the controlling index.
+// Reading and writing nodes and the header: through the node cache of the controlling index,
+// the file's mapping and the read buffer, else one record at a time from the file.
 #include <algorithm>
 #include <cstring>
 #include <span>

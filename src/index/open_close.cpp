@@ -120,7 +120,6 @@ void OpenIndex(KeyMaker key_maker, const std::string& text, int order, IndexOpti
   d.key_maker = key_maker;
   d.soundex = options.soundex;
   d.descending = options.descending;
-  d.cache_option = options.cache;
   d.table_name = DbfFileName();
   d.id = S().next_id++;
   int code = d.file.Open(path, platform::File::Mode::kReadWrite);

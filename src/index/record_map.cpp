@@ -11,8 +11,9 @@ namespace {
 
 constexpr int32_t kAmbiguous = -1;
 
+// Only the table's record numbers are mapped (a damaged node may name any number).
 void Map(Descriptor& d, int32_t recno, int32_t node) {
-  if (recno <= 0) return;
+  if (recno <= 0 || recno > RecCount()) return;
   if (static_cast<size_t>(recno) >= d.node_of.size()) d.node_of.resize(recno + 1, 0);
   d.node_of[recno] = node;
 }
@@ -33,7 +34,7 @@ void MakeMap(const Slot& s) {
     bool taken = static_cast<size_t>(recno) < d.node_of.size() && d.node_of[recno] != 0;
     Map(d, recno, taken ? kAmbiguous : n);
   }
-  d.mapped = true;
+  d.record_map_made = true;
 }
 
 bool InTree(const Slot& s, const Node& node) {
@@ -47,7 +48,7 @@ bool InTree(const Slot& s, const Node& node) {
 
 bool NodeOfRecord(const Slot& s, int32_t recno, std::string_view key, Node* out) {
   Descriptor& d = *s.d;
-  if (!d.mapped) MakeMap(s);
+  if (!d.record_map_made) MakeMap(s);
   if (recno <= 0 || static_cast<size_t>(recno) >= d.node_of.size()) return false;
   int32_t n = d.node_of[recno];
   if (n <= 0 || !PeekNode(s, n, out)) return false;
@@ -55,11 +56,11 @@ bool NodeOfRecord(const Slot& s, int32_t recno, std::string_view key, Node* out)
 }
 
 void NoteNode(Descriptor& d, const Node& node) {
-  if (d.mapped) Map(d, node.recno, node.self);
+  if (d.record_map_made) Map(d, node.recno, node.self);
 }
 
 void ForgetRecord(Descriptor& d, int32_t recno) {
-  if (d.mapped) Map(d, recno, 0);
+  if (d.record_map_made) Map(d, recno, 0);
 }
 
 }  // namespace indexes

@@ -143,6 +143,17 @@ TEST_F(DamageTest, AStepThatCannotMoveEndsTheWalk) {
   EXPECT_TRUE(table::dEOF());
 }
 
+// A node naming a record the table does not have: the node of record 5 is missing, and no map
+// of record numbers grows to the damaged number.
+TEST_F(DamageTest, ANodeOfAnUnknownRecordIsNotFoundByItsRecord) {
+  SetUpIndex();
+  Damage(5, 0, 0x7FFFFFFF);
+  Open(NameKey, "names", 1);
+  table::GO(5);
+  EXPECT_EQ(errors::ErrorCode(), 212);
+  EXPECT_EQ(errors::ErrorMessage(), "Record with key: \"C\" not in index: " + name_ + ". [GO]");
+}
+
 TEST_F(DamageTest, FollowingAZeroLinkReports254) {
   SetUpIndex();
   Damage(5, kParent, 0);  // leaf C claims to be a root
