@@ -318,14 +318,14 @@ void BM_IndexOnAuthor(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_IndexOnAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_IndexOnAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_IndexOnFive(benchmark::State& state) {
   MakeFiles();
   for (auto _ : state) Build("FO.DBF", "T");
   Check(state);
 }
-BENCHMARK(BM_IndexOnFive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_IndexOnFive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_FindPrefix(benchmark::State& state) {
   MakeFiles();

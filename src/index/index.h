@@ -109,7 +109,9 @@ bool IndexBuilding();
 void SetSortMemory(size_t bytes);
 size_t SortMemory();
 // The memory open indexes may keep copies of their file's records in, to read each block of
-// records from the file once; 0 reads every node from the file when it is needed.
+// records from the file once; open index files are then also mapped, so that nodes are read
+// and rewritten in place. 0 reads and writes every node with its own call to the file (and
+// maps the header alone), as the node cache alone describes.
 void SetReadBufferMemory(size_t bytes);
 
 }  // namespace indexes

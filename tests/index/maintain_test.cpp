@@ -172,6 +172,16 @@ TEST_F(IndexTest, AKeyMakerWhoseLengthChangesIsRefused) {
   EXPECT_EQ(
       errors::ErrorMessage(),
       "Incorrect key length returned by user defined key maker.\r\nExpected Length=  10" + tail);
+  table::GoTop();  // record 1, LONG in the table: its keys cannot be remembered
+  EXPECT_EQ(errors::ErrorCode(), 216);
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Incorrect key length returned by user defined key maker.\r\nExpected Length=  10" +
+                tail + " [REPLACE/APPEND]");
+  table::GO(1);
+  EXPECT_EQ(errors::ErrorCode(), 216);
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Incorrect key length returned by user defined key maker.\r\nExpected Length=  10" +
+                tail + " [GO]");
 }
 
 // An append whose insertion fails in one index leaves that index counting one record less, so
