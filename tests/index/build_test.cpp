@@ -88,6 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {5, 5, 0, 0, 4, K("C")}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The key of a one-record table comes from that record, not from the blank record buffer of
+// the end of file the table may stand on.
+TEST_F(IndexTest, AOneRecordBuildAtEndOfFileTakesTheRecordsKey) {
+  OpenTable();
+  Add("ALPHA");
+  table::GoTop();
+  table::SKIP(1);
+  ASSERT_TRUE(table::dEOF());
+  Build(NameKey, "names");
+  EXPECT_EQ(NodeAt(FileBytes("NAMES.IND"), 10, 1).key, K("ALPHA"));
+  EXPECT_TRUE(table::dEOF());
+}
+
 TEST_F(IndexTest, SpilledBuildWritesTheSameFileAndErasesTheWorkFile) {
   OpenTable();
   for (int i = 0; i < 300; ++i) Add("N" + std::to_string((i * 37) % 23));

@@ -216,6 +216,26 @@ TEST_F(SetsTest, TheExitProcedureClosesEveryIndex) {
   EXPECT_FALSE(indexes::IndexIsOpen());
 }
 
+// A header that cannot be written stops SET_INDEX_TO from replacing the index in its slot, but
+// never keeps CloseIndexes (the table is closing) from emptying the slots; the error stays.
+TEST_F(SetsTest, AHeaderThatCannotBeWrittenOnlyStopsAReplacingOpen) {
+  SetUpTable();
+  indexes::SetReadBufferMemory(0);                    // the header alone would be mapped,
+  platform::FailNthIo(platform::IoKind::kMap, 1, 8);  // but is not: it is written
+  Open(NameKey, "names", 1);
+  indexes::WorkSlot(1).d->header.first_rec = 3;  // changed, not yet written
+  platform::FailNthIo(platform::IoKind::kWrite, 1, 101);
+  indexes::SET_INDEX_TO(TagKey, "tags", 1);
+  EXPECT_EQ(errors::ErrorCode(), 101);
+  EXPECT_EQ(indexes::IndexFileName(1), platform::DisplayPath("NAMES.IND"));
+  platform::FailNthIo(platform::IoKind::kWrite, 1, 101);
+  indexes::CloseIndexes();
+  EXPECT_EQ(errors::ErrorCode(), 101);
+  EXPECT_EQ(errors::ErrorMessage(),
+            "Error writing index file: " + platform::DisplayPath("NAMES.IND"));
+  EXPECT_FALSE(indexes::IndexIsOpen());
+}
+
 TEST_F(SetsTest, ClosingAnUnchangedIndexWritesNothing) {
   SetUpTable();
   std::string before = FileBytes("NAMES.IND");
