@@ -136,7 +136,7 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
     Fail(1101, RTrimBlanks(text) + " [USE]");
     return;
   }
-  // The specification as it stands now, with its appended blank.
+  // The name-and-options text as it stands now, with its appended blank.
   if ((record_buffer == nullptr) != (buffer_size == 0)) {
     Fail(220, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
     return;
