@@ -1,28 +1,13 @@
 #include "catalogue_gen.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "errors/errors.h"
 
 namespace bench {
 
 namespace {
-
-// splitmix64: a small, good, deterministic generator.
-struct Random {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-  template <size_t N>
-  const char* Pick(const char* const (&items)[N]) {
-    return items[Below(static_cast<int>(N))];
-  }
-};
 
 const char* const kFirst[] = {
     "John",   "Mary",   "William", "Elizabeth", "James",  "Margaret", "Charles", "Anne",
@@ -144,6 +129,20 @@ void MakeBook(uint64_t i, BookRecord* book) {
   book->key2 = r.Pick(kMedia);
   for (auto& line : book->note) line = r.Pick(kNotes);
   book->mark = false;
+}
+
+int64_t Books() {
+  const char* n = std::getenv("FOLIANTA_BENCH_BOOKS");
+  return n ? std::atoll(n) : 100000;
+}
+
+std::string At(const std::string& name) {
+  static const std::string dir = [] {
+    if (const char* d = std::getenv("FOLIANTA_BENCH_DIR")) return std::string(d);
+    char pattern[] = "/tmp/folianta_bench_XXXXXX";
+    return std::string(mkdtemp(pattern));
+  }();
+  return dir + "/" + name;
 }
 
 bool WriteCatalogue(const std::string& path, int64_t n, int deleted_every) {

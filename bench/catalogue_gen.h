@@ -12,6 +12,27 @@
 
 namespace bench {
 
+// splitmix64: a small, good, deterministic generator.
+struct Random {
+  uint64_t state;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  template <size_t N>
+  const char* Pick(const char* const (&items)[N]) {
+    return items[Below(static_cast<int>(N))];
+  }
+};
+
+// The number of books of a benchmark table: FOLIANTA_BENCH_BOOKS, else 100,000.
+int64_t Books();
+// A path in the benchmarks' directory: FOLIANTA_BENCH_DIR, else a fresh temporary directory.
+std::string At(const std::string& name);
+
 struct BookRecord {
   bool deleted = false;
   errors::PString<50> author;

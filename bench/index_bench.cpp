@@ -33,23 +33,8 @@ namespace {
 
 constexpr int kOperations = 10000;
 
-int64_t Books() {
-  const char* n = std::getenv("FOLIANTA_BENCH_BOOKS");
-  return n ? std::atoll(n) : 100000;
-}
-
-const std::string& Dir() {
-  static const std::string dir = [] {
-    if (const char* d = std::getenv("FOLIANTA_BENCH_DIR")) return std::string(d);
-    char pattern[] = "/tmp/folianta_bench_XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  return dir;
-}
-
-std::string At(const std::string& name) {
-  return Dir() + "/" + name;
-}
+using bench::At;
+using bench::Books;
 
 // ---- The catalogue's key makers over the record buffer of the book table ----
 
@@ -141,16 +126,6 @@ const Order kOrders[] = {{AuthorKey, "FOA"},
 
 // ---- Data shared with the comparison tools ----
 
-struct Splitmix {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-};
-
 struct Workload {
   std::vector<std::string> prefixes;
   std::vector<bench::BookRecord> appended;
@@ -204,7 +179,7 @@ void WriteText(const std::string& name, const std::string& text) {
 
 void MakeWorkload(int64_t n) {
   Workload& w = Work();
-  Splitmix r{20240601};
+  bench::Random r{20240601};
   for (int i = 0; i < kOperations; ++i) {
     bench::BookRecord b;
     bench::MakeBook(r.Next() % static_cast<uint64_t>(n), &b);

@@ -19,23 +19,8 @@ namespace {
 
 constexpr const char* kNowhere = "Xylophone Quartz";
 
-int64_t Books() {
-  const char* n = std::getenv("FOLIANTA_BENCH_BOOKS");
-  return n ? std::atoll(n) : 100000;
-}
-
-const std::string& Dir() {
-  static const std::string dir = [] {
-    if (const char* d = std::getenv("FOLIANTA_BENCH_DIR")) return std::string(d);
-    char pattern[] = "/tmp/folianta_bench_XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  return dir;
-}
-
-std::string At(const std::string& name) {
-  return Dir() + "/" + name;
-}
+using bench::At;
+using bench::Books;
 
 // The catalogue FO.DBF and the pack source (every tenth book deleted), made once.
 void MakeTables() {
