@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/tables.h"
 #include "errors/errors.h"
 
 namespace bench {
@@ -90,17 +91,7 @@ std::string Author(Random& r) {
 }  // namespace
 
 std::vector<table::FieldEntry> CatalogueFields() {
-  std::vector<table::FieldEntry> f = {
-      {"AUTHOR", 'C', 50, 0},    {"COAUTHOR", 'C', 50, 0},  {"TITLE", 'C', 50, 0},
-      {"SUBJECT", 'C', 50, 0},   {"EDITION", 'C', 50, 0},   {"PUBLISHER", 'C', 30, 0},
-      {"YEAR", 'C', 4, 0},       {"CITY", 'C', 15, 0},      {"SOURCE", 'C', 50, 0},
-      {"CONDITION", 'C', 50, 0}, {"COST", 'N', 9, 2},       {"VALUE", 'N', 9, 2},
-      {"BUY_DATE", 'D', 8, 0},   {"VALUE_DATE", 'D', 8, 0}, {"REFERENCE", 'C', 50, 0},
-      {"LOCATION", 'C', 20, 0},  {"LOANED_TO", 'C', 20, 0}, {"KEY1", 'C', 20, 0},
-      {"KEY2", 'C', 20, 0}};
-  for (int i = 1; i <= 6; ++i) f.push_back({"NOTE" + std::to_string(i), 'C', 70, 0});
-  f.push_back({"MARK", 'L', 1, 0});
-  return f;
+  return app::CatalogueFields("FO.DBF");
 }
 
 void MakeBook(uint64_t i, BookRecord* book) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "errors/record_types.h"
+#include "app/records.h"
 #include "table/table.h"
 
 namespace bench {
@@ -33,31 +33,8 @@ int64_t Books();
 // A path in the benchmarks' directory: FOLIANTA_BENCH_DIR, else a fresh temporary directory.
 std::string At(const std::string& name);
 
-struct BookRecord {
-  bool deleted = false;
-  errors::PString<50> author;
-  errors::PString<50> coauthor;
-  errors::PString<50> title;
-  errors::PString<50> subject;
-  errors::PString<50> edition;
-  errors::PString<30> publisher;
-  errors::PString<4> year;
-  errors::PString<15> city;
-  errors::PString<50> source;
-  errors::PString<50> condition;
-  errors::Real48 cost;
-  errors::Real48 value;
-  errors::PString<10> buy_date;
-  errors::PString<10> value_date;
-  errors::PString<50> reference;
-  errors::PString<20> location;
-  errors::PString<20> loaned_to;
-  errors::PString<20> key1;
-  errors::PString<20> key2;
-  errors::PString<70> note[6];
-  bool mark = false;
-};
-static_assert(sizeof(BookRecord) == 1006);
+// The catalogue's own book record buffer.
+using BookRecord = app::BookRecord;
 
 // The field definitions of the book table.
 std::vector<table::FieldEntry> CatalogueFields();
