@@ -45,9 +45,9 @@ const LineFile::Block& LineFile::Load(int64_t number) {
     block.last_use = ++uses_;
     return block;
   }
-  Block& block = *std::min_element(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) {
-    return a.last_use < b.last_use;
-  });
+  Block& block =
+      *std::min_element(blocks_.begin(), blocks_.end(),
+                        [](const Block& a, const Block& b) { return a.last_use < b.last_use; });
   int64_t start = number * static_cast<int64_t>(block_size_);
   size_t want = static_cast<size_t>(std::min<int64_t>(size_ - start, block_size_));
   block.bytes.resize(want);

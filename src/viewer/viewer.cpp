@@ -63,7 +63,8 @@ void ClearScreen(uint8_t attr) {
 
 void DrawHeader(bool topic_mode, Colors colors) {
   screen::WriteAt(1, 1, kKeysRow, colors.header);
-  screen::WriteAt(1, 2, topic_mode ? std::string(kTopicRow) : std::string(80, ' '),
+  screen::WriteAt(1, 2,
+                  topic_mode ? std::string(kTopicRow) : std::string(platform::kScreenCols, ' '),
                   colors.header);
   screen::WriteAt(1, 3, std::string(platform::kScreenCols, '\xCD'), colors.text);
 }

@@ -12,8 +12,9 @@
 
 namespace viewer {
 
-// False when the name is empty or the file cannot be opened (the screen then shows
-// "Reading file..."); true after the user left with Esc.
+// False when the name is empty (the screen is left alone) or when the file cannot be opened
+// (the screen then shows "Reading file..."); true after the user left with Esc. The file is
+// found without regard to case; it stays open, read only, while it is shown.
 bool ViewFile(std::string_view file_name, bool topic_mode);
 
 }  // namespace viewer

@@ -1,5 +1,7 @@
 // The viewer on a headless screen: its layout and colours, the line texts, paging and scrolling
 // at both ends of files of every length, topic letters, and the failures to open.
+#include "viewer/viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "screen/screen.h"
-#include "viewer/viewer.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -124,9 +125,9 @@ TEST_F(ViewerTest, PagingAndScrolling) {
 // page from row 4, and an empty file stays blank.
 TEST_F(ViewerTest, TinyFilesStayInsideTheirLines) {
   const std::vector<std::string> keys = {
-      kHome, kPgDn, kPgDn, kPgUp, kPgUp, kPgDn, kDown,  kDown, kUp,   kUp,   kPgUp, kEnd,
-      kPgUp, kPgUp, kEnd,  kPgDn, kPgDn, kUp,   kRight, kLeft, kLeft, kRight, kEnd, kDown,
-      kHome, kDown, kPgUp, kEnd,  kUp,   kPgDn, "a",    "1",   kHome, "b",  kEnd};
+      kHome, kPgDn, kPgDn, kPgUp, kPgUp, kPgDn, kDown,  kDown, kUp,   kUp,    kPgUp, kEnd,
+      kPgUp, kPgUp, kEnd,  kPgDn, kPgDn, kUp,   kRight, kLeft, kLeft, kRight, kEnd,  kDown,
+      kHome, kDown, kPgUp, kEnd,  kUp,   kPgDn, "a",    "1",   kHome, "b",    kEnd};
   struct {
     std::string bytes;
     std::vector<std::string> shown;
@@ -188,12 +189,13 @@ TEST_F(ViewerTest, TopicLettersJumpToTheirLastTopicLine) {
 }
 
 TEST_F(ViewerTest, TopicLettersInALongFile) {
+  auto text = [](int i) -> std::string {
+    if (i == 2500) return "C - Chapter";
+    if (i == 4995) return "D - Appendix";
+    return "Line " + std::to_string(i);
+  };
   std::string bytes;
-  for (int i = 1; i <= 5000; ++i) {
-    if (i == 2500) bytes += "C - Chapter\r\n";
-    else if (i == 4995) bytes += "D - Appendix\r\n";
-    else bytes += "Line " + std::to_string(i) + "\r\n";
-  }
+  for (int i = 1; i <= 5000; ++i) bytes += text(i) + "\r\n";
   std::string path = Write("long_topics.txt", bytes);
   ASSERT_TRUE(Run(path, true, {"c", kPgDn, "d", "c", kUp}));
   auto page = [&](size_t i) { return Page(screens_[i]); };
