@@ -5,7 +5,8 @@
 #   BENCH viewer_1m_pgdn ours=<seconds per PgDn> rate=<PgDn per second>
 # The first is the time to the first screen, the second End to the last screen against
 # wc -l on the same file. Usage: figures_viewer.sh <build dir>. FOLIANTA_BENCH_VIEW_LINES sets
-# the file's length.
+# the file's length; the default file takes about 620 MB, in a temporary directory removed at
+# the end.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
 dir=$(mktemp -d)
