@@ -1,5 +1,7 @@
 #include "app/csv.h"
 
+#include <algorithm>
+
 namespace app::csv {
 
 std::string Field(std::string_view text) {
@@ -23,76 +25,63 @@ std::string Record(const std::vector<std::string>& fields) {
 
 namespace {
 
-// Reads one field from pos; false with the table's error set when the field is malformed.
-bool ReadField(std::string_view text, size_t& pos, int& line, std::string& field, Table& table) {
-  field.clear();
-  if (pos >= text.size() || text[pos] != '"') {
-    while (pos < text.size() && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r') {
-      if (text[pos] == '"') {
-        table.error = "a quote inside a field that does not start with one";
-        table.error_line = line;
-        return false;
-      }
-      field += text[pos++];
-    }
-    return true;
-  }
-  int start_line = line;
-  for (++pos;; ++pos) {
-    if (pos >= text.size()) {
-      table.error = "a quoted field is not closed";
-      table.error_line = start_line;
-      return false;
-    }
-    char c = text[pos];
-    if (c == '\n') ++line;
-    if (c != '"') {
-      field += c;
-      continue;
-    }
-    if (pos + 1 < text.size() && text[pos + 1] == '"') {
-      field += '"';
-      ++pos;
-      continue;
-    }
-    ++pos;
-    break;
-  }
-  if (pos < text.size() && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r') {
-    table.error = "text after the closing quote of a field";
-    table.error_line = line;
-    return false;
-  }
-  return true;
+bool IsSpecial(char c) {
+  return c == ',' || c == '"' || c == '\r' || c == '\n';
 }
 
 }  // namespace
 
-Table Parse(std::string_view text) {
-  Table table;
-  size_t pos = 0;
-  int line = 1;
-  while (pos < text.size()) {
-    std::vector<std::string> record;
-    std::string field;
-    for (;;) {
-      if (!ReadField(text, pos, line, field, table)) {
-        table.records.clear();
-        return table;
-      }
-      record.push_back(field);
-      if (pos < text.size() && text[pos] == ',') {
-        ++pos;
-        continue;
-      }
-      break;
+bool Reader::Fail(const char* what, int line) {
+  error_ = what;
+  error_line_ = line;
+  return false;
+}
+
+bool Reader::ReadField(std::string& field) {
+  field.clear();
+  if (pos_ >= text_.size() || text_[pos_] != '"') {
+    size_t end = pos_;
+    while (end < text_.size() && !IsSpecial(text_[end])) ++end;
+    if (end < text_.size() && text_[end] == '"') {
+      return Fail("a quote inside a field that does not start with one", line_);
     }
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-    ++line;
-    table.records.push_back(std::move(record));
+    field.assign(text_.substr(pos_, end - pos_));
+    pos_ = end;
+    return true;
   }
-  return table;
+  int start_line = line_;
+  for (++pos_;;) {
+    size_t quote = text_.find('"', pos_);
+    if (quote == std::string_view::npos) return Fail("a quoted field is not closed", start_line);
+    std::string_view run = text_.substr(pos_, quote - pos_);
+    line_ += static_cast<int>(std::count(run.begin(), run.end(), '\n'));
+    field.append(run);
+    pos_ = quote + 1;
+    if (pos_ >= text_.size() || text_[pos_] != '"') break;
+    field += '"';
+    ++pos_;
+  }
+  if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r') {
+    return Fail("text after the closing quote of a field", line_);
+  }
+  return true;
+}
+
+bool Reader::Next(std::vector<std::string>& fields) {
+  if (pos_ >= text_.size() || !error_.empty()) return false;
+  size_t count = 0;
+  for (;;) {
+    if (count == fields.size()) fields.emplace_back();
+    if (!ReadField(fields[count])) return false;
+    ++count;
+    if (pos_ >= text_.size() || text_[pos_] != ',') break;
+    ++pos_;
+  }
+  fields.resize(count);
+  if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  ++line_;
+  return true;
 }
 
 }  // namespace app::csv

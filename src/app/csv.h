@@ -1,9 +1,9 @@
 // Comma-separated values as RFC 4180 writes them: fields separated by commas, records ended by
 // CR LF, a field quoted when it holds a comma, a quote, CR or LF, quotes inside doubled.
 //
-// The reader takes the whole text at once and either returns every record or says where the text
-// breaks the format, so a caller can refuse a file before acting on any of it. It accepts LF as
-// well as CR LF between records and ignores a last line ending.
+// The reader walks a text held in memory one record at a time and stops at the first place that
+// breaks the format, saying where, so a caller can check a whole file before acting on any of it.
+// It accepts LF as well as CR LF between records and ignores a last line ending.
 #pragma once
 
 #include <string>
@@ -17,11 +17,23 @@ std::string Field(std::string_view text);
 // The fields joined into one record, CR LF included.
 std::string Record(const std::vector<std::string>& fields);
 
-struct Table {
-  std::vector<std::vector<std::string>> records;
-  std::string error;  // empty when the text was read whole
-  int error_line = 0;  // 1-based line of the fault
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+  // The next record into fields; false at the end of the text or at a fault (error() says).
+  bool Next(std::vector<std::string>& fields);
+  const std::string& error() const { return error_; }
+  int error_line() const { return error_line_; }  // 1-based line of the fault
+
+ private:
+  bool ReadField(std::string& field);
+  bool Fail(const char* what, int line);
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  std::string error_;
+  int error_line_ = 0;
 };
-Table Parse(std::string_view text);
 
 }  // namespace app::csv

@@ -18,6 +18,7 @@
 #include "app/tables.h"
 #include "errors/text.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "table/table.h"
 
 namespace app {
@@ -68,31 +69,51 @@ std::vector<int32_t> OrderedRecords() {
   return records;
 }
 
-// One field's bytes in the file record as the CSV shows them.
-std::string CsvValue(const table::FieldEntry& field, std::string_view bytes) {
-  std::string text = errors::RTrim(bytes);
+// Appends text to a CSV record, quoted when it holds a comma, a quote or a line end.
+void AppendText(std::string& out, std::string_view text) {
+  bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos;
+  if (quote) out += '"';
+  for (char c : text) {
+    auto byte = static_cast<uint8_t>(c);
+    if (c == '"') out += '"';
+    if (byte < 0x80 && byte >= 0x20) {
+      out += c;
+    } else {
+      platform::AppendCp437AsUtf8(out, byte);
+    }
+  }
+  if (quote) out += '"';
+}
+
+// Appends one field's bytes of the file record as the CSV shows them.
+void AppendValue(std::string& out, const table::FieldEntry& field, std::string_view bytes) {
+  size_t end = bytes.find_last_not_of(' ');
+  std::string_view text = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
   switch (field.type) {
     case 'D':
-      if (text.size() != 8 || text == "00000000") return {};
-      return text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
+      if (text.size() != 8 || text == "00000000") return;
+      out.append(text.substr(0, 4)).append("-").append(text.substr(4, 2)).append("-");
+      out.append(text.substr(6, 2));
+      return;
     case 'N':
-      return errors::LTrim(text);
+      out.append(text.substr(std::min(text.size(), text.find_first_not_of(' '))));
+      return;
     case 'L': {
       char c = text.empty() ? ' ' : static_cast<char>(errors::UpCaseChar(text[0]));
-      if (c == 'T' || c == 'Y') return "T";
-      if (c == 'F' || c == 'N') return "F";
-      return {};
+      if (c == 'T' || c == 'Y') out += 'T';
+      if (c == 'F' || c == 'N') out += 'F';
+      return;
     }
     default:
-      return companion::ToUtf8(text);
+      AppendText(out, text);
   }
 }
 
 class Output {
  public:
   explicit Output(std::FILE* stream) : stream_(stream) {}
-  void Add(const std::string& text) {
-    buffer_ += text;
+  std::string& buffer() { return buffer_; }
+  void Written() {
     if (buffer_.size() >= kChunk) Flush();
   }
   bool Flush() {
@@ -112,20 +133,21 @@ class Output {
 int WriteCsv(std::FILE* stream) {
   const std::vector<table::FieldEntry> fields = CatalogueFields(job.what->table);
   Output out(stream);
-  std::vector<std::string> row;
-  for (const table::FieldEntry& field : fields) row.push_back(field.name);
-  out.Add(csv::Record(row));
+  std::vector<std::string> names;
+  for (const table::FieldEntry& field : fields) names.push_back(field.name);
+  out.buffer() += csv::Record(names);
   for (int32_t record : OrderedRecords()) {
     table::GO(record);
     std::string_view bytes = table::FileRecord();
     if (bytes.empty() || (bytes[0] == '*' && !job.deleted)) continue;
-    row.clear();
     size_t offset = 1;
-    for (const table::FieldEntry& field : fields) {
-      row.push_back(CsvValue(field, bytes.substr(offset, field.length)));
-      offset += field.length;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out.buffer() += ',';
+      AppendValue(out.buffer(), fields[i], bytes.substr(offset, fields[i].length));
+      offset += fields[i].length;
     }
-    out.Add(csv::Record(row));
+    out.buffer() += "\r\n";
+    out.Written();
   }
   if (out.Flush()) return 0;
   companion::Complain("cannot write the CSV output");

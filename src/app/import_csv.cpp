@@ -6,25 +6,28 @@
 // capitals as the book form stores it, dates are read as ISO 8601 or in the country's format,
 // numbers with a decimal point (or the country's) and an optional currency sign. The whole file
 // is read and converted before the first append, so a file that cannot be read adds nothing.
-// Every book is appended through the engines, which keep the five book indexes up to date.
+// The books are appended through the table engine and the five book indexes built anew by the
+// index engine, so the catalogue opens in every order without a rebuild.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/companion_run.h"
 #include "app/companions.h"
 #include "app/csv.h"
+#include "app/index_files.h"
 #include "app/state.h"
 #include "app/tables.h"
 #include "datetime/dates.h"
 #include "errors/errors.h"
 #include "errors/text.h"
+#include "index/index.h"
 #include "platform/keys.h"
 #include "table/table.h"
 
@@ -58,8 +61,10 @@ struct Column {
 struct ImportJob {
   std::string file;
   bool dry_run = false;
+  std::string content;  // the whole file
   std::vector<table::FieldEntry> fields;
-  std::vector<std::vector<std::string>> books;  // per book: one CP437 value per field
+  std::vector<Column> columns;
+  size_t books = 0;
   Counts counts;
   std::vector<std::string> ignored;
 };
@@ -219,38 +224,44 @@ std::vector<Column> MatchColumns(const std::vector<std::string>& header) {
   return columns;
 }
 
-bool ReadBooks() {
-  std::ifstream in(job.file, std::ios::binary);
+// Reads the file and checks all of it: the header row, and every record well formed.
+bool ReadFile() {
+  std::ifstream in(job.file, std::ios::binary | std::ios::ate);
   if (!in) {
     companion::Complain("import: cannot read " + job.file);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string content = text.str();
-  if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
-  csv::Table parsed = csv::Parse(content);
-  if (!parsed.error.empty()) {
-    companion::Complain("import: " + job.file + " line " + std::to_string(parsed.error_line) +
-                        ": " + parsed.error + "; nothing was added");
+  job.content.resize(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(job.content.data(), static_cast<std::streamsize>(job.content.size()))) {
+    companion::Complain("import: cannot read " + job.file);
     return false;
   }
-  if (parsed.records.empty()) {
+  if (job.content.rfind("\xEF\xBB\xBF", 0) == 0) job.content.erase(0, 3);
+  csv::Reader reader(job.content);
+  std::vector<std::string> record;
+  if (reader.Next(record)) job.columns = MatchColumns(record);
+  while (reader.Next(record)) {
+  }
+  if (!reader.error().empty()) {
+    companion::Complain("import: " + job.file + " line " + std::to_string(reader.error_line()) +
+                        ": " + reader.error() + "; nothing was added");
+    return false;
+  }
+  if (job.columns.empty()) {
     companion::Complain("import: " + job.file + " has no header row; nothing was added");
     return false;
   }
-  std::vector<Column> columns = MatchColumns(parsed.records[0]);
-  for (size_t r = 1; r < parsed.records.size(); ++r) {
-    const std::vector<std::string>& record = parsed.records[r];
-    if (record.size() == 1 && record[0].empty()) continue;
-    std::vector<std::string> book(job.fields.size());
-    for (size_t c = 0; c < record.size() && c < columns.size(); ++c) {
-      int f = columns[c].field;
-      if (f >= 0) book[f] = ConvertValue(record[c], job.fields[f]);
-    }
-    job.books.push_back(std::move(book));
-  }
   return true;
+}
+
+// The values of one record, converted for the book table's fields (empty where no column).
+void ConvertRecord(const std::vector<std::string>& record, std::vector<std::string>& values) {
+  values.assign(job.fields.size(), std::string());
+  for (size_t c = 0; c < record.size() && c < job.columns.size(); ++c) {
+    int f = job.columns[c].field;
+    if (f >= 0) values[f] = ConvertValue(record[c], job.fields[f]);
+  }
 }
 
 // Stores one converted value into the record buffer as the engine lays fields out there.
@@ -276,34 +287,73 @@ void StoreValue(int field, const std::string& value) {
   }
 }
 
-void ShowProgress(size_t done, size_t total, bool last) {
-  if (!isatty(STDERR_FILENO) || total < 1000) return;
-  if (!last && done % 1000 != 0) return;
-  constexpr int kWidth = 40;
-  int filled = static_cast<int>(done * kWidth / total);
-  std::fprintf(stderr, "\r[%s%s] %zu of %zu", std::string(filled, '#').c_str(),
-               std::string(kWidth - filled, ' ').c_str(), done, total);
-  if (last) std::fputc('\n', stderr);
+// A bar on the terminal while a long import runs; nothing when stderr is not a terminal.
+class Progress {
+ public:
+  explicit Progress(size_t total) : shown_(total >= 1000 && isatty(STDERR_FILENO)) {
+    total_ = total;
+  }
+  void Done(size_t done) {
+    if (!shown_ || (done % 1000 != 0 && done != total_)) return;
+    constexpr int kWidth = 40;
+    int filled = static_cast<int>(done * kWidth / total_);
+    std::fprintf(stderr, "\r[%s%s] %zu of %zu", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), done, total_);
+    if (done == total_) std::fputc('\n', stderr);
+  }
+
+ private:
+  bool shown_;
+  size_t total_ = 0;
+};
+
+// Counts the books of the checked file.
+size_t CountBooks() {
+  csv::Reader reader(job.content);
+  std::vector<std::string> record;
+  size_t count = 0;
+  for (reader.Next(record); reader.Next(record);) count += !(record.size() == 1 && record[0].empty());
+  return count;
 }
 
-void AppendBooks() {
-  OpenCatalogue();
-  table::Select(1);
-  for (size_t i = 0; i < job.books.size(); ++i) {
+// Converts every book and, unless this is a dry run, appends it. The book indexes are closed
+// while the books go in and then built anew by sorting, as start-up builds a missing index:
+// appending keys one by one in the order of a sorted file would grow each tree into a chain. A
+// run cut short leaves index files whose count no longer fits the table, which the next start
+// rebuilds.
+void ImportBooks() {
+  if (!job.dry_run) {
+    OpenCatalogue();
+    table::Select(1);
+    indexes::CloseIndexes();
+  }
+  Progress progress(job.dry_run ? 0 : CountBooks());
+  csv::Reader reader(job.content);
+  std::vector<std::string> record, values;
+  reader.Next(record);
+  while (reader.Next(record)) {
+    if (record.size() == 1 && record[0].empty()) continue;
+    ConvertRecord(record, values);
+    ++job.books;
+    if (job.dry_run) continue;
     table::ClearRecord();
     for (size_t f = 0; f < job.fields.size(); ++f) {
-      if (!job.books[i][f].empty() || job.fields[f].type != 'C') StoreValue(f, job.books[i][f]);
+      if (!values[f].empty() || job.fields[f].type != 'C') StoreValue(f, values[f]);
     }
     table::Append();
-    ShowProgress(i + 1, job.books.size(), false);
+    progress.Done(job.books);
   }
-  ShowProgress(job.books.size(), job.books.size(), true);
+  if (job.dry_run) return;
+  for (const char* name : {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND", "FOL.IND"}) {
+    if (table::FileExists(name)) table::EraseFile(name);
+  }
+  OpenBookIndexes();
 }
 
 void Report() {
   const Counts& c = job.counts;
-  std::printf("%s %zu book%s.\n", job.dry_run ? "Would add" : "Added", job.books.size(),
-              job.books.size() == 1 ? "" : "s");
+  std::printf("%s %zu book%s.\n", job.dry_run ? "Would add" : "Added", job.books,
+              job.books == 1 ? "" : "s");
   if (c.cut > 0) std::printf("Cut to the field's width: %d value(s).\n", c.cut);
   if (c.folded > 0) std::printf("Letters stored without their mark: %d.\n", c.folded);
   if (c.replaced > 0) std::printf("Characters without a code page 437 form, stored as ?: %d.\n",
@@ -317,8 +367,8 @@ void Report() {
 
 int Import() {
   job.fields = CatalogueFields("FO.DBF");
-  if (!ReadBooks()) return companion::kExitCannot;
-  if (!job.dry_run) AppendBooks();
+  if (!ReadFile()) return companion::kExitCannot;
+  ImportBooks();
   Report();
   return 0;
 }
