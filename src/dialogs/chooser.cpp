@@ -59,8 +59,7 @@ void SetListColours() {
 }
 
 void Chooser::DrawFrame(std::string_view hint) const {
-  screen::ExplodeBox(x1_ - 2, y1_ - 1, x2_ + 2, y2_ + 1, kFrame,
-                     "[ " + errors::RTrim(hint) + " ]");
+  screen::ExplodeBox(x1_ - 2, y1_ - 1, x2_ + 2, y2_ + 1, kFrame, "[ " + errors::RTrim(hint) + " ]");
   screen::Say(x2_, y2_ + 1, "\x18\x19");
 }
 

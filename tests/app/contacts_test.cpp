@@ -85,9 +85,8 @@ TEST_F(ContactTest, F10PastesTheChosenNameCutToTheFieldsWidth) {
     SCOPED_TRACE(c.pasted);
     Contacts({c.person});
     Run({{"A" + Fields(c.to_field) + F(10), nullptr},
-         {kEnter, [] {
-            EXPECT_TRUE(OnScreen("[ <Enter> to Select, <Esc> to Add or Quit ]")) << Screen();
-          }},
+         {kEnter,
+          [] { EXPECT_TRUE(OnScreen("[ <Enter> to Select, <Esc> to Add or Quit ]")) << Screen(); }},
          {kEndForm, [] { EXPECT_TRUE(OnScreen("[ Edit Contact ]")) << Screen(); }},
          {kEndForm, [&] {
             EXPECT_FALSE(OnScreen("[ Edit Contact ]")) << Screen();
@@ -117,8 +116,8 @@ TEST_F(ContactTest, NoPasteWithoutAFinishedContactOrIntoDigits) {
        {F(10) + kEnter + Fields(7) + "555-1234" + kEsc,
         [] { EXPECT_TRUE(At(38, 13, "LOANED TO: Bob ")) << Screen(); }},
        // Back to YEAR (ten fields up), then a contact finished with Ctrl+W.
-       {std::string() + kUp + kUp + kUp + kUp + kUp + kUp + kUp + kUp + kUp + kUp + F(10) +
-            kEnter + kEndForm,
+       {std::string() + kUp + kUp + kUp + kUp + kUp + kUp + kUp + kUp + kUp + kUp + F(10) + kEnter +
+            kEndForm,
         [&] {
           EXPECT_TRUE(At(38, 13, "LOANED TO: Bob ")) << Screen();
           tones = platform::headless::ToneCount();
@@ -140,8 +139,7 @@ TEST_F(ContactTest, FromTheMainMenuContactsAreEditedAndAddedOnly) {
        {F(10), nullptr},
        {kEnter + Fields(7) + "555" + kEndForm,
         [] {
-          EXPECT_TRUE(At(10, 6, "Quillfeather, Marian : Folianta Antiquarian Books "))
-              << Screen();
+          EXPECT_TRUE(At(10, 6, "Quillfeather, Marian : Folianta Antiquarian Books ")) << Screen();
         }},
        {F(10) + kEsc + "Y",
         [] {

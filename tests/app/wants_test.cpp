@@ -25,8 +25,8 @@ class WantTest : public CatalogueTest {
     for (int32_t n = 1; n <= table::RecCount(); ++n) {
       table::GO(n);
       rows.push_back(std::string(w.deleted ? "*" : "") + errors::RTrim(w.author.view()) + "|" +
-                     errors::RTrim(w.title.view()) + "|" + errors::RTrim(w.edition.view()) +
-                     "|" + errors::RTrim(w.note.view()));
+                     errors::RTrim(w.title.view()) + "|" + errors::RTrim(w.edition.view()) + "|" +
+                     errors::RTrim(w.note.view()));
     }
     return rows;
   }

@@ -137,19 +137,21 @@ TEST_F(ChooserTest, FrameFirstPageAndBarThenEscGivesTheScreenBack) {
   OpenNames(kFew);
   Pattern();
   const std::string before = Snapshot();
-  int32_t chosen = Choose({{"", [] {
-                              EXPECT_NE(Text(kY1 - 1, 8, 72).find("[ Pick a name ]"), std::string::npos);
-                              EXPECT_EQ(Text(kY2 + 1, kX2, kX2 + 1), "\x18\x19");
-                              EXPECT_EQ(RowName(6), "Adams");
-                              EXPECT_EQ(RowName(7), "Jones");
-                              EXPECT_EQ(RowName(8), "Smith");
-                              EXPECT_EQ(RowName(9), "");
-                              EXPECT_EQ(BarRow(), 6);
-                              EXPECT_EQ(Attrs(6, kX1, kX2 - 1), Same(60, kBar));
-                              EXPECT_EQ(Attrs(7, kX1, kX2 - 1), Same(60, kList));
-                              EXPECT_EQ(CharAt(kX2, 7), ' ');  // the line is x2 - x1 wide
-                            }},
-                           {"\x1b", nullptr}});
+  int32_t chosen =
+      Choose({{"",
+               [] {
+                 EXPECT_NE(Text(kY1 - 1, 8, 72).find("[ Pick a name ]"), std::string::npos);
+                 EXPECT_EQ(Text(kY2 + 1, kX2, kX2 + 1), "\x18\x19");
+                 EXPECT_EQ(RowName(6), "Adams");
+                 EXPECT_EQ(RowName(7), "Jones");
+                 EXPECT_EQ(RowName(8), "Smith");
+                 EXPECT_EQ(RowName(9), "");
+                 EXPECT_EQ(BarRow(), 6);
+                 EXPECT_EQ(Attrs(6, kX1, kX2 - 1), Same(60, kBar));
+                 EXPECT_EQ(Attrs(7, kX1, kX2 - 1), Same(60, kList));
+                 EXPECT_EQ(CharAt(kX2, 7), ' ');  // the line is x2 - x1 wide
+               }},
+              {"\x1b", nullptr}});
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(screen::WindowStackDepth(), 0);
@@ -164,17 +166,17 @@ TEST_F(ChooserTest, MovesAtTheEndsAndCapitalLettersAsCursorKeys) {
     int bar;
   } cases[] = {
       {kDown, "Jones", 7},
-      {"P", "Jones", 7},             // the scan code of Down
-      {"PPPPP", "Smith", 8},         // Down on the last record stays
+      {"P", "Jones", 7},                   // the scan code of Down
+      {"PPPPP", "Smith", 8},               // Down on the last record stays
       {kDown + kDown + "HK", "Adams", 6},  // Up and Left
-      {kUp + kUp, "Adams", 6},       // Up on the first record stays
+      {kUp + kUp, "Adams", 6},             // Up on the first record stays
       {"M" + kEnd + kUp, "Jones", 18},
       {kEnd + kHome, "Adams", 6},
-      {"O", "Smith", 19},            // the scan code of End
-      {"Q", "Smith", 19},            // PgDn past the end goes to the last record
-      {kEnd + "I", "Adams", 6},      // PgUp past the start
-      {"x\r" + kHome, "Adams", 6},   // a search past every name, then Home
-      {"Z!", "Adams", 6},            // other keys do nothing
+      {"O", "Smith", 19},           // the scan code of End
+      {"Q", "Smith", 19},           // PgDn past the end goes to the last record
+      {kEnd + "I", "Adams", 6},     // PgUp past the start
+      {"x\r" + kHome, "Adams", 6},  // a search past every name, then Home
+      {"Z!", "Adams", 6},           // other keys do nothing
   };
   OpenNames(kFew);
   for (const Case& c : cases) {
@@ -189,7 +191,8 @@ TEST_F(ChooserTest, MovesAtTheEndsAndCapitalLettersAsCursorKeys) {
 
 TEST_F(ChooserTest, EndWithFewerRecordsThanRowsFillsFromTheBottom) {
   OpenNames(kFew);
-  Choose({{kEnd, [] {
+  Choose({{kEnd,
+           [] {
              for (int row = kY1; row <= 16; ++row) EXPECT_EQ(RowName(row), "") << row;
              EXPECT_EQ(RowName(17), "Adams");
              EXPECT_EQ(RowName(18), "Jones");
@@ -201,28 +204,31 @@ TEST_F(ChooserTest, EndWithFewerRecordsThanRowsFillsFromTheBottom) {
 
 TEST_F(ChooserTest, SearchBoxJumpsToTheNearestName) {
   OpenNames({"Smyth", "Adams", "Smith", "Baker", "Smart", "Taylor"});
-  int32_t chosen = Choose({{"s", [] {
-                              EXPECT_NE(Text(15, 25, 57).find("[ Enter Search String ]"),
-                                        std::string::npos);
-                              EXPECT_EQ(CharAt(27, 16), 'S');
-                              EXPECT_EQ(AttrAt(27, 16), 0x70);
-                            }},
-                           {"mith", [] { EXPECT_EQ(Text(16, 27, 31), "SMITH"); }},
-                           {"\r", [] {
-                              EXPECT_EQ(RowName(6), "Smith");
-                              EXPECT_EQ(RowName(7), "Smyth");
-                              EXPECT_EQ(RowName(8), "Taylor");
-                              EXPECT_EQ(RowName(9), "");
-                              EXPECT_EQ(BarRow(), 6);
-                              // The list covers the search box in its own colours.
-                              EXPECT_EQ(Attrs(16, kX1, kX2 - 1), Same(60, kList));
-                            }},
-                           {"\r", nullptr}});
+  int32_t chosen =
+      Choose({{"s",
+               [] {
+                 EXPECT_NE(Text(15, 25, 57).find("[ Enter Search String ]"), std::string::npos);
+                 EXPECT_EQ(CharAt(27, 16), 'S');
+                 EXPECT_EQ(AttrAt(27, 16), 0x70);
+               }},
+              {"mith", [] { EXPECT_EQ(Text(16, 27, 31), "SMITH"); }},
+              {"\r",
+               [] {
+                 EXPECT_EQ(RowName(6), "Smith");
+                 EXPECT_EQ(RowName(7), "Smyth");
+                 EXPECT_EQ(RowName(8), "Taylor");
+                 EXPECT_EQ(RowName(9), "");
+                 EXPECT_EQ(BarRow(), 6);
+                 // The list covers the search box in its own colours.
+                 EXPECT_EQ(Attrs(16, kX1, kX2 - 1), Same(60, kList));
+               }},
+              {"\r", nullptr}});
   EXPECT_EQ(Named(chosen), "Smith");
 
   // A text after every name leaves the list on the last one.
   table::GoTop();
-  chosen = Choose({{"zz\r", [] {
+  chosen = Choose({{"zz\r",
+                    [] {
                       EXPECT_EQ(RowName(6), "Taylor");
                       EXPECT_EQ(RowName(7), "");
                     }},
@@ -234,17 +240,20 @@ TEST_F(ChooserTest, PagesScrollAListLongerThanTheBox) {
   std::vector<std::string> names;
   for (int i = 0; i < 40; ++i) names.push_back("Name" + std::to_string(100 + i));
   OpenNames(names);
-  int32_t chosen = Choose({{kPgDn, [] {
+  int32_t chosen = Choose({{kPgDn,
+                            [] {
                               // 13 down from the first: Name113 on the bottom row.
                               EXPECT_EQ(RowName(19), "Name113");
                               EXPECT_EQ(RowName(6), "Name100");
                               EXPECT_EQ(BarRow(), 19);
                             }},
-                           {kDown, [] {
+                           {kDown,
+                            [] {
                               EXPECT_EQ(RowName(19), "Name114");
                               EXPECT_EQ(RowName(6), "Name101");
                             }},
-                           {kPgUp, [] {
+                           {kPgUp,
+                            [] {
                               EXPECT_EQ(RowName(6), "Name101");
                               EXPECT_EQ(BarRow(), 6);
                             }},

@@ -42,8 +42,7 @@ TEST(ContactsTmuxTest, F10PastesTheSeedContactIntoSourceAndTheBookKeepsIt) {
   RunResult rows = RunShell("cd " + Quote(tmux.dir().string()) +
                             " && /usr/bin/python3 -c \"import dbfread; "
                             "print([(r['AUTHOR'], r['SOURCE']) for r in dbfread.DBF('FO.DBF')])\"");
-  EXPECT_EQ(rows.output,
-            "[('Tolkien', 'Marian Quillfeather, Folianta Antiquarian Books')]\n");
+  EXPECT_EQ(rows.output, "[('Tolkien', 'Marian Quillfeather, Folianta Antiquarian Books')]\n");
 }
 
 }  // namespace
