@@ -29,6 +29,10 @@ tool_time() {  # prepare-command command...
   awk -v t="$total" 'BEGIN { printf "%.4f", t / 3 }'
 }
 
+size_label() {  # books: 100k, 1m
+  if [ $(($1 % 1000000)) -eq 0 ]; then echo "$(($1 / 1000000))m"; else echo "$(($1 / 1000))k"; fi
+}
+
 figure() {  # name ours tool-seconds target
   awk -v n="$1" -v o="$2" -v t="$3" -v g="$4" \
     'BEGIN { printf "BENCH %s ours=%.4f sqlite3=%.4f ratio=%.2f target=%s\n", n, o, t, o / t, g }'
@@ -50,7 +54,7 @@ export_figure() {  # dir books
   ours=$(tool_time : sh -c "cd '$dir' && '$folianta' export csv out.csv")
   theirs=$(tool_time : sqlite3 "$dir/books.db" ".headers on" ".mode csv" ".once $dir/sq.csv" \
     "SELECT * FROM books ORDER BY upper(AUTHOR), upper(TITLE)")
-  figure "export_csv_$(($2 / 1000))k" "$ours" "$theirs" 1.5
+  figure "export_csv_$(size_label "$2")" "$ours" "$theirs" 1.5
 }
 
 import_figure() {  # dir
