@@ -72,12 +72,22 @@ uint8_t TranslateScan(uint8_t scan) {
   }
 }
 
+// The field is the paste target while it waits for a key, and only then.
+class PasteTarget {
+ public:
+  PasteTarget() { platform::SetPasteTarget(true); }
+  ~PasteTarget() { platform::SetPasteTarget(false); }
+  PasteTarget(const PasteTarget&) = delete;
+  PasteTarget& operator=(const PasteTarget&) = delete;
+};
+
 // Reads a key; while the field waits for it, pasted text is delivered to it.
 Key ReadKey() {
   Key key;
-  platform::SetPasteTarget(true);
-  key.raw = errors::WaitKey();
-  platform::SetPasteTarget(false);
+  {
+    PasteTarget target;
+    key.raw = errors::WaitKey();
+  }
   key.pasted = platform::LastKeyPasted();
   if (key.raw != 0) {
     key.code = key.raw == kTab ? kDown : key.raw;

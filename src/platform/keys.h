@@ -3,12 +3,12 @@
 // Knows xterm (CSI and SS3 cursor keys, modifier parameters), VT220, the Linux console, rxvt and
 // tmux/screen sequences. Sequences that only a terminfo entry names are not looked up. UTF-8
 // input becomes code page 437: a Latin letter with a mark that CP437 lacks becomes its base
-// letter ("\u00d8" O, "\u0142" l), any other character without a CP437 form is refused (kNoMatch
-// with refused set, for the caller to sound the beep); bytes that are no UTF-8 are dropped. A
-// lone Esc cannot be told from the start of a sequence by the bytes alone: the decoder answers
-// kNeedMore and the caller decides after a short timeout by calling with at_timeout = true. An
-// Esc followed by a letter in the same input is Alt+letter (as terminals send it), "\0" and the
-// letter's scan code.
+// letter (O with stroke gives O, l with stroke l), any other character without a CP437 form is
+// refused (kNoMatch with refused set, for the caller to sound the beep); bytes that are no UTF-8
+// are dropped. A lone Esc cannot be told from the start of a sequence by the bytes alone: the
+// decoder answers kNeedMore and the caller decides after a short timeout by calling with at_timeout
+// = true. An Esc followed by a letter in the same input is Alt+letter (as terminals send it), "\0"
+// and the letter's scan code.
 //
 // Keys map as on a PC keyboard: a character, or "\0" followed by the scan code (Shift+Tab 15,
 // Alt+letter 16-50, F1-F10 59-68, the cursor pad 71-83, Shift/Ctrl/Alt+F1-F10 84-113, Ctrl+Left
@@ -18,7 +18,7 @@
 // [34~ as Shift+F3 .. Shift+F10, because that is what the Linux console and rxvt send for the
 // shifted function keys. Backspace (8 or 127) gives 8, Enter (13 or 10) gives 13, Ctrl+@ (byte
 // 0) gives "\0\3" as on a PC. The bracketed-paste markers decode to kKey with no codes and the
-// paste field set; the caller drops line ends between them.
+// paste field set; the caller keeps only the characters between them.
 #pragma once
 
 #include <cstddef>
