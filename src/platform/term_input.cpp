@@ -31,6 +31,10 @@ void KeyInput::PushCodes(std::string_view codes) {
   codes_.insert(codes_.end(), codes.begin(), codes.end());
 }
 
+void KeyInput::UnreadCodes(std::string_view codes) {
+  codes_.insert(codes_.begin(), codes.begin(), codes.end());
+}
+
 uint8_t KeyInput::Pop() {
   uint8_t b = codes_.front();
   codes_.pop_front();

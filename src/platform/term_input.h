@@ -30,6 +30,8 @@ class KeyInput {
 
   // Appends DOS key codes as they are.
   void PushCodes(std::string_view codes);
+  // Puts DOS key codes back in front of the queue, to be read next.
+  void UnreadCodes(std::string_view codes);
   bool Empty() const { return codes_.empty(); }
   uint8_t Pop();
   void Clear();

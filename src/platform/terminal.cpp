@@ -242,6 +242,10 @@ void DiscardKeys() {
   }
 }
 
+void UnreadKeys(std::string_view key_codes) {
+  if (S().open) S().data.keys.UnreadCodes(key_codes);
+}
+
 void ReraiseTerminatingSignal() {
   int sig = S().data.terminating_signal;
   if (sig == 0 || S().open) return;

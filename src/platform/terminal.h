@@ -94,6 +94,9 @@ bool KeyWaiting();
 uint8_t ReadKeyByte();
 // Discards every key byte that is waiting.
 void DiscardKeys();
+// Puts key codes that were read back in front of the waiting keys (the table browser looks at
+// a key before deciding that it belongs to the edit it starts).
+void UnreadKeys(std::string_view key_codes);
 
 struct Terminated {
   int signal;
