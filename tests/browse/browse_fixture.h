@@ -18,6 +18,7 @@
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "errors/record_types.h"
+#include "errors/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/console.h"

@@ -7,12 +7,12 @@
 namespace browse_test {
 namespace {
 
-class GridTest : public BrowseTest {};
+class BrowseGridTest : public BrowseTest {};
 
 // The data rows of the application's window are rows 5 to 20.
 constexpr int kTopRow = 5, kBottomRow = 20;
 
-TEST_F(GridTest, PlainInTheApplicationWindowShowsSixteenRowsUnderHeadings) {
+TEST_F(BrowseGridTest, PlainInTheApplicationWindowShowsSixteenRowsUnderHeadings) {
   for (const char* options : {"PLAIN", "plain"}) {
     SCOPED_TRACE(options);
     ResetAll();
@@ -40,7 +40,7 @@ TEST_F(GridTest, PlainInTheApplicationWindowShowsSixteenRowsUnderHeadings) {
   }
 }
 
-TEST_F(GridTest, PlainIgnoresFunctionKeysDeleteAndTypingAndEndsOnTheHighlightedRecord) {
+TEST_F(BrowseGridTest, PlainIgnoresFunctionKeysDeleteAndTypingAndEndsOnTheHighlightedRecord) {
   MakeBooks(40);
   ApplicationWindow();
   std::string before;
@@ -66,7 +66,7 @@ TEST_F(GridTest, PlainIgnoresFunctionKeysDeleteAndTypingAndEndsOnTheHighlightedR
   EXPECT_EQ(screen::CoordMode(), 0);
 }
 
-TEST_F(GridTest, UpOnTheFirstAndDownOnTheLastRecordStay) {
+TEST_F(BrowseGridTest, UpOnTheFirstAndDownOnTheLastRecordStay) {
   MakeBooks(3);
   ApplicationWindow();
   EXPECT_TRUE(Browse("PLAIN", {{nullptr, kUp},
@@ -85,7 +85,7 @@ TEST_F(GridTest, UpOnTheFirstAndDownOnTheLastRecordStay) {
   EXPECT_EQ(table::RecNo(), 3);
 }
 
-TEST_F(GridTest, EndShowsTheLastRecordAloneThenUpScrollsOneIn) {
+TEST_F(BrowseGridTest, EndShowsTheLastRecordAloneThenUpScrollsOneIn) {
   MakeBooks(40);
   ApplicationWindow();
   EXPECT_TRUE(Browse("PLAIN", {{nullptr, kEnd},
@@ -103,7 +103,7 @@ TEST_F(GridTest, EndShowsTheLastRecordAloneThenUpScrollsOneIn) {
                                 kEsc}}));
 }
 
-TEST_F(GridTest, PageDownAndPageUpMoveByAWindow) {
+TEST_F(BrowseGridTest, PageDownAndPageUpMoveByAWindow) {
   MakeBooks(40);
   ApplicationWindow();
   EXPECT_TRUE(Browse("PLAIN", {{nullptr, kPgDn},
@@ -124,7 +124,7 @@ TEST_F(GridTest, PageDownAndPageUpMoveByAWindow) {
                                 kEsc}}));
 }
 
-TEST_F(GridTest, PageDownNearTheEndChangesNothing) {
+TEST_F(BrowseGridTest, PageDownNearTheEndChangesNothing) {
   MakeBooks(40);
   ApplicationWindow();
   std::string before;
@@ -137,7 +137,7 @@ TEST_F(GridTest, PageDownNearTheEndChangesNothing) {
                                 kEsc}}));
 }
 
-TEST_F(GridTest, DeletedRecordsInTheirColoursAndDelOnTheStatusLine) {
+TEST_F(BrowseGridTest, DeletedRecordsInTheirColoursAndDelOnTheStatusLine) {
   MakeBooks(5);
   table::GO(2);
   table::DeleteRec();
@@ -162,7 +162,7 @@ TEST_F(GridTest, DeletedRecordsInTheirColoursAndDelOnTheStatusLine) {
                            kEsc}}));
 }
 
-TEST_F(GridTest, HeadingWidensItsColumn) {
+TEST_F(BrowseGridTest, HeadingWidensItsColumn) {
   MakeBooks(3);
   EXPECT_TRUE(Browse("FIELDS[CODE\"Code of the book\" TITLE]",
                      {{[] {
@@ -173,7 +173,7 @@ TEST_F(GridTest, HeadingWidensItsColumn) {
                        kEsc}}));
 }
 
-TEST_F(GridTest, EmptyTableOrEndOfFileReturnsAtOnce) {
+TEST_F(BrowseGridTest, EmptyTableOrEndOfFileReturnsAtOnce) {
   MakeBooks(0);
   EXPECT_TRUE(Browse("", {}));
   EXPECT_FALSE(OnScreen("AUTHOR"));
@@ -185,7 +185,7 @@ TEST_F(GridTest, EmptyTableOrEndOfFileReturnsAtOnce) {
   EXPECT_FALSE(OnScreen("AUTHOR"));
 }
 
-TEST_F(GridTest, ColumnsScrollOneAtATimeAndByPages) {
+TEST_F(BrowseGridTest, ColumnsScrollOneAtATimeAndByPages) {
   MakeBooks(3);
   ApplicationWindow();
   // AUTHOR 12, TITLE 15, SUBJECT 20, PUBLISHER 20 fit in 72 columns; CITY does not.
@@ -215,7 +215,7 @@ TEST_F(GridTest, ColumnsScrollOneAtATimeAndByPages) {
                                 kEsc}}));
 }
 
-TEST_F(GridTest, LockedColumnsStayAtTheLeft) {
+TEST_F(BrowseGridTest, LockedColumnsStayAtTheLeft) {
   struct {
     const char* options;
     const char* heading_at_5;
@@ -245,7 +245,7 @@ TEST_F(GridTest, LockedColumnsStayAtTheLeft) {
   }
 }
 
-TEST_F(GridTest, FirstFieldStartsInItsColumnUnlessLocked) {
+TEST_F(BrowseGridTest, FirstFieldStartsInItsColumnUnlessLocked) {
   struct {
     const char* options;
     int cursor_x;
@@ -271,7 +271,7 @@ TEST_F(GridTest, FirstFieldStartsInItsColumnUnlessLocked) {
   }
 }
 
-TEST_F(GridTest, FieldListsChooseOrderAndHeadings) {
+TEST_F(BrowseGridTest, FieldListsChooseOrderAndHeadings) {
   const std::string rule(1, '\xC4');
   struct {
     const char* options;
@@ -294,7 +294,7 @@ TEST_F(GridTest, FieldListsChooseOrderAndHeadings) {
   }
 }
 
-TEST_F(GridTest, BrowseWindowRefusesWindowsWithoutDataRows) {
+TEST_F(BrowseGridTest, BrowseWindowRefusesWindowsWithoutDataRows) {
   const browse::Window start = browse::CurrentWindow();
   EXPECT_EQ(start.right, 80);
   EXPECT_EQ(start.bottom, 25);
@@ -318,7 +318,7 @@ TEST_F(GridTest, BrowseWindowRefusesWindowsWithoutDataRows) {
   EXPECT_EQ(w.title, "T");
 }
 
-TEST_F(GridTest, PopBrowseCountsAndRefusesGoingBelowZero) {
+TEST_F(BrowseGridTest, PopBrowseCountsAndRefusesGoingBelowZero) {
   EXPECT_EQ(browse::PopBrowse(0), 0);
   EXPECT_EQ(browse::PopBrowse(-1), 0);
   EXPECT_EQ(errors::ErrorCode(), 220);
