@@ -290,7 +290,7 @@ bool SetUp(std::string_view option_text) {
   State& st = S();
   st.option_text = std::string(option_text);
   ParseOptions(st.option_text);
-  if (errors::ErrorCode() != 0 || st.columns.empty()) return false;
+  if (st.error_code != 0 || st.columns.empty()) return false;
   ComputeGeometry();
   const Options& o = st.options;
   st.current = o.first_column != 0 ? o.first_column : 1;
@@ -389,6 +389,7 @@ void BROWSE(std::string_view options) {
     st.enter_mode = EnterMode::kStay;
     st.mode_kept = false;
     st.search_text.clear();
+    st.error_code = 0;
     st.exit_keys.reset();
     st.exit_keys.set(kEnter);
     st.exit_keys.set(kEsc);
@@ -406,6 +407,7 @@ void BROWSE(std::string_view options) {
     }
   }
   st.nested_at_end = st.nesting > 0;
+  if (st.error_code != 0) errors::SetError(st.error_code, st.error_message);
 }
 
 int PopBrowse(int n) {

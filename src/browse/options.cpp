@@ -127,7 +127,11 @@ void CallDefinition(int column) {
   S().definitions[table::CurrentArea()]();
 }
 
+// The browser's error report: recorded in the common error path at once (which halts when
+// reporting at once is on) and kept, to be recorded again when the browse has ended.
 void ReportError(int code, const std::string& message) {
+  S().error_code = code;
+  S().error_message = message;
   errors::SetError(code, message);
 }
 
@@ -247,6 +251,7 @@ void ParseOptions(std::string_view option_text) {
     }
   }
   if (st.definitions[table::CurrentArea()] != nullptr) ReadDataDefinition();
+  if (st.error_code != 0) return;
   ReadKeywords(text);
 }
 

@@ -86,6 +86,8 @@ struct State {
   EnterMode kept_mode = EnterMode::kStay;
   bool mode_kept = false;
   std::string search_text;
+  int error_code = 0;  // the browser's own error, recorded again when the browse ends
+  std::string error_message;
 
   void Reset() { *this = State(); }
 };

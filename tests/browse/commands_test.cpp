@@ -223,9 +223,6 @@ TEST_F(BrowseCommandTest, AfterAppendEnterMovesFromFieldToFieldUntilAnotherRecor
   EXPECT_EQ(Field(3, kSubject), "Zzbject 03");
 }
 
-bool FirstTwo() {
-  return table::RecNo() <= 2;
-}
 bool NamedAuthors() {
   return table::FieldText(kAuthor).rfind("Author", 0) == 0;
 }
@@ -261,26 +258,13 @@ TEST_F(BrowseCommandTest, PackingAwayEveryRecordEndsTheBrowse) {
 
 TEST_F(BrowseCommandTest, PackLeavingNoVisibleRecordEndsTheBrowse) {
   MakeBooks(5);
-  table::GO(1);
-  table::DeleteRec();
-  table::GO(2);
-  table::DeleteRec();
-  table::Set_Filter_To(&FirstTwo);
-  table::GoTop();
-  // After the pack records 1 and 2 are the former 3 and 4: give the filter a text to see.
-  table::Set_Filter_To(&NamedAuthors);
-  table::GO(1);
-  SetText(kAuthor, "x");
-  table::Replace();
-  table::GO(2);
-  SetText(kAuthor, "x");
-  table::Replace();
-  for (int i = 3; i <= 5; ++i) {
+  // Only the records 1 and 2 pass the filter, and both are marked deleted.
+  for (int i = 1; i <= 5; ++i) {
     table::GO(i);
-    SetText(kAuthor, "y");
+    SetText(kAuthor, i <= 2 ? "x" : "y");
     table::Replace();
+    if (i <= 2) table::DeleteRec();
   }
-  // Only the deleted records 1 and 2 are visible; the pack removes them.
   table::Set_Filter_To([] { return table::FieldText(kAuthor)[0] == 'x'; });
   table::GoTop();
   EXPECT_TRUE(Browse("NOPROMPT", {{nullptr, F(4)}}));
