@@ -90,6 +90,22 @@ TEST_F(BrowseCommandTest, DeleteAndRecallMarkTheRecord) {
                            kEsc}}));
 }
 
+TEST_F(BrowseCommandTest, DeletingWhileDeletedRecordsAreHiddenTakesTheRecordOutOfTheGrid) {
+  MakeBooks(2);
+  table::SetHideDeleted(true);
+  EXPECT_TRUE(Browse("", {{nullptr, kCtrlU},
+                          {[] {
+                             EXPECT_EQ(table::RecNo(), 2);
+                             EXPECT_TRUE(RowShows(3, 2)) << Screen();
+                             EXPECT_FALSE(OnScreen("Author 01"));
+                           },
+                           kCtrlU}}));
+  EXPECT_TRUE(table::dEOF() || table::Deleted());
+  table::SetHideDeleted(false);
+  table::GO(2);
+  EXPECT_TRUE(table::Deleted());
+}
+
 TEST_F(BrowseCommandTest, EditStoresTheTypedTextAtTheFieldsOwnWidth) {
   MakeBooks(3);
   // CODE (8 characters) under a 16-character heading: the get is 8 wide, so the eighth
