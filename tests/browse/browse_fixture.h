@@ -93,6 +93,10 @@ class BrowseTest : public ::testing::Test {
     dir_ = mkdtemp(pattern);
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    Restart();
+  }
+  // Every module back to its start, the tables closed; the directory stays.
+  void Restart() {
     platform::CloseTerminal();
     platform::headless::Reset();
     platform::headless::SetMonochrome(false);

@@ -39,8 +39,7 @@ TEST_F(BrowseCommandTest, RefusedCommandsShowTheirTextUnlessNoPrompt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options + std::string(" ") + c.text);
-    ResetAll();
-    SetUp();
+    Restart();
     MakeBooks(3);
     std::string before;
     EXPECT_TRUE(Browse(c.options, {{[&] { before = Text(kPromptRow); }, c.keys + kDown},

@@ -15,8 +15,7 @@ constexpr int kTopRow = 5, kBottomRow = 20;
 TEST_F(BrowseGridTest, PlainInTheApplicationWindowShowsSixteenRowsUnderHeadings) {
   for (const char* options : {"PLAIN", "plain"}) {
     SCOPED_TRACE(options);
-    ResetAll();
-    SetUp();
+    Restart();
     MakeBooks(40);
     ApplicationWindow();
     bool looked = false;
@@ -226,8 +225,7 @@ TEST_F(BrowseGridTest, LockedColumnsStayAtTheLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
-    ResetAll();
-    SetUp();
+    Restart();
     MakeBooks(3);
     ApplicationWindow();
     EXPECT_TRUE(Browse(c.options, {{nullptr, kCtrlRight},
@@ -258,8 +256,7 @@ TEST_F(BrowseGridTest, FirstFieldStartsInItsColumnUnlessLocked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
-    ResetAll();
-    SetUp();
+    Restart();
     MakeBooks(3);
     ApplicationWindow();
     EXPECT_TRUE(Browse(c.options, {{[&] {
@@ -283,8 +280,7 @@ TEST_F(BrowseGridTest, FieldListsChooseOrderAndHeadings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
-    ResetAll();
-    SetUp();
+    Restart();
     MakeBooks(3);
     EXPECT_TRUE(Browse(c.options, {{[&] {
                                       EXPECT_EQ(Text(2, 1, c.headings.size()), c.headings)

@@ -25,8 +25,7 @@ TEST_F(BrowseOptionsTest, LinesShownFollowTheOptions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
-    ResetAll();
-    SetUp();
+    Restart();
     MakeBooks(40);
     EXPECT_TRUE(Browse(c.options, {{[&] {
                                       EXPECT_EQ(Text(c.heading_row, 1, 6), "AUTHOR") << Screen();
