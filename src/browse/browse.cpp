@@ -37,8 +37,27 @@ constexpr uint8_t kCtrlE = 5, kCtrlG = 7, kTab = 9, kEnter = 13, kCtrlU = 21, kC
 constexpr uint8_t kCtrlX = 24, kEsc = 27;
 
 enum class Action {
-  kNone, kExit, kTyped, kEdit, kUp, kDown, kPgUp, kPgDn, kHome, kEnd, kLeft, kRight,
-  kPageLeft, kPageRight, kAppend, kPack, kDelete, kGoTo, kFind, kCommand, kSearch
+  kNone,
+  kExit,
+  kTyped,
+  kEdit,
+  kUp,
+  kDown,
+  kPgUp,
+  kPgDn,
+  kHome,
+  kEnd,
+  kLeft,
+  kRight,
+  kPageLeft,
+  kPageRight,
+  kAppend,
+  kPack,
+  kDelete,
+  kGoTo,
+  kFind,
+  kCommand,
+  kSearch
 };
 
 bool IsExitKey(int code) {
@@ -51,9 +70,20 @@ bool IsEditKey(uint8_t c) {
   if (col.computed || col.type == 'M' || IsExitKey(c)) return false;
   if (c >= 32 && c <= 126) return true;
   switch (c) {
-    case 129: case 132: case 142: case 148: case 153: case 154:  // ü ä Ä ö Ö Ü
+    case 129:
+    case 132:
+    case 142:
+    case 148:
+    case 153:
+    case 154:  // ü ä Ä ö Ö Ü
       return true;
-    case kEnter: case kTab: case kCtrlE: case kCtrlG: case kCtrlU: case kCtrlV: case kCtrlX:
+    case kEnter:
+    case kTab:
+    case kCtrlE:
+    case kCtrlG:
+    case kCtrlU:
+    case kCtrlV:
+    case kCtrlX:
       return false;
     default:
       return c >= 1 && c <= 26;
@@ -79,24 +109,43 @@ Action CharacterAction(uint8_t c) {
 Action ExtendedAction(uint8_t s) {
   if (S().options.plain && s >= scan::kF1 && s <= kF10) return Action::kNone;
   switch (s) {
-    case scan::kUp: return Action::kUp;
-    case scan::kDown: return Action::kDown;
-    case scan::kPgUp: return Action::kPgUp;
-    case scan::kPgDn: return Action::kPgDn;
-    case scan::kHome: return Action::kHome;
-    case scan::kEnd: return Action::kEnd;
-    case scan::kLeft: case scan::kShiftTab: return Action::kLeft;
-    case scan::kRight: return Action::kRight;
-    case scan::kCtrlLeft: return Action::kPageLeft;
-    case scan::kCtrlRight: return Action::kPageRight;
-    case kF2: return Action::kEdit;
-    case kF3: return Action::kAppend;
-    case kF4: return Action::kPack;
-    case kF5: return Action::kGoTo;
-    case kF6: return Action::kFind;
-    case kF7: return Action::kCommand;
-    case kF8: return Action::kSearch;
-    default: return Action::kNone;
+    case scan::kUp:
+      return Action::kUp;
+    case scan::kDown:
+      return Action::kDown;
+    case scan::kPgUp:
+      return Action::kPgUp;
+    case scan::kPgDn:
+      return Action::kPgDn;
+    case scan::kHome:
+      return Action::kHome;
+    case scan::kEnd:
+      return Action::kEnd;
+    case scan::kLeft:
+    case scan::kShiftTab:
+      return Action::kLeft;
+    case scan::kRight:
+      return Action::kRight;
+    case scan::kCtrlLeft:
+      return Action::kPageLeft;
+    case scan::kCtrlRight:
+      return Action::kPageRight;
+    case kF2:
+      return Action::kEdit;
+    case kF3:
+      return Action::kAppend;
+    case kF4:
+      return Action::kPack;
+    case kF5:
+      return Action::kGoTo;
+    case kF6:
+      return Action::kFind;
+    case kF7:
+      return Action::kCommand;
+    case kF8:
+      return Action::kSearch;
+    default:
+      return Action::kNone;
   }
 }
 
@@ -194,26 +243,46 @@ void PageLeft() {
 
 void Dispatch(Action action) {
   switch (action) {
-    case Action::kUp: return MoveUp();
-    case Action::kDown: return MoveDown();
-    case Action::kPgUp: return PageUp();
-    case Action::kPgDn: return PageDown();
-    case Action::kHome: return Top(false);
-    case Action::kEnd: return Top(true);
-    case Action::kLeft: return ColumnLeft();
-    case Action::kRight: return ColumnRight();
-    case Action::kPageLeft: return PageLeft();
-    case Action::kPageRight: return PageRight();
-    case Action::kEdit: return Edit(true);
-    case Action::kTyped: return Edit(false);
-    case Action::kAppend: return AppendRecord();
-    case Action::kPack: return PackTable();
-    case Action::kDelete: return DeleteOrRecall();
-    case Action::kGoTo: return GoToRecord();
-    case Action::kFind: return FindKey();
-    case Action::kCommand: return AlterCommand();
-    case Action::kSearch: return SearchFields();
-    default: return;
+    case Action::kUp:
+      return MoveUp();
+    case Action::kDown:
+      return MoveDown();
+    case Action::kPgUp:
+      return PageUp();
+    case Action::kPgDn:
+      return PageDown();
+    case Action::kHome:
+      return Top(false);
+    case Action::kEnd:
+      return Top(true);
+    case Action::kLeft:
+      return ColumnLeft();
+    case Action::kRight:
+      return ColumnRight();
+    case Action::kPageLeft:
+      return PageLeft();
+    case Action::kPageRight:
+      return PageRight();
+    case Action::kEdit:
+      return Edit(true);
+    case Action::kTyped:
+      return Edit(false);
+    case Action::kAppend:
+      return AppendRecord();
+    case Action::kPack:
+      return PackTable();
+    case Action::kDelete:
+      return DeleteOrRecall();
+    case Action::kGoTo:
+      return GoToRecord();
+    case Action::kFind:
+      return FindKey();
+    case Action::kCommand:
+      return AlterCommand();
+    case Action::kSearch:
+      return SearchFields();
+    default:
+      return;
   }
 }
 
@@ -378,8 +447,8 @@ void BROWSE(std::string_view options) {
   if (!table::AreaInUse(table::CurrentArea())) return;
   if (table::RecCount() == 0 || table::dEOF()) return;
   if (table::FieldCount() == 0 && st.definitions[table::CurrentArea()] == nullptr) {
-    errors::SetError(1100, "No structure or Data Definition for VFile: " + table::DbfFileName() +
-                               " [BROWSE]");
+    errors::SetError(
+        1100, "No structure or Data Definition for VFile: " + table::DbfFileName() + " [BROWSE]");
     return;
   }
   {

@@ -43,8 +43,7 @@ class PromptLine {
   }
   void Write(const std::string& text, int most) const {
     Clear();
-    screen::WriteAt(S().geometry.left, row_, text.substr(0, std::max(0, most)),
-                    screen::SayColor());
+    screen::WriteAt(S().geometry.left, row_, text.substr(0, std::max(0, most)), screen::SayColor());
   }
   // Shows text on the cleared line and waits for a key.
   void Tell(const std::string& text) const {

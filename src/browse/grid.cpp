@@ -262,8 +262,8 @@ void Highlight() {
   State& st = S();
   const Column& col = CurrentColumn();
   const int y = Row(st.offset);
-  const bool frozen_out = st.options.freeze_field != 0 &&
-                          (col.computed || col.field != st.options.freeze_field);
+  const bool frozen_out =
+      st.options.freeze_field != 0 && (col.computed || col.field != st.options.freeze_field);
   if (!frozen_out) {
     uint8_t attr = table::Deleted() ? st.colours.current_deleted : st.colours.get;
     screen::ShadeAt(col.x, y, PaintedWidth(col), attr);

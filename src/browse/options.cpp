@@ -1,5 +1,4 @@
 // The option text of a browse, the column list of FIELDS[...] and the data definition.
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,8 +157,8 @@ void ReadDataDefinition() {
     int field = table::FieldNo(r.field_name.substr(0, 10));
     if (field == 0) {
       table::Select(area);
-      ReportError(220, "Invalid field name specified in DataDefinition, column #" +
-                           std::to_string(n));
+      ReportError(220,
+                  "Invalid field name specified in DataDefinition, column #" + std::to_string(n));
       return;
     }
     c = FieldColumn(table::CurrentArea(), field, !r.read_only);

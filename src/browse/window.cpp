@@ -59,8 +59,7 @@ const Window& CurrentWindow() {
   return internal::S().window;
 }
 
-void BrowseWindow(int left, int top, int right, int bottom, uint8_t frame,
-                  std::string_view title) {
+void BrowseWindow(int left, int top, int right, int bottom, uint8_t frame, std::string_view title) {
   if (bottom < top + 4 || left == right) return;
   Window w;
   if (screen::CoordMode() == 1) {

@@ -44,8 +44,19 @@ inline std::string F(int n) {
 }
 
 // Field numbers of the scratch table.
-enum Field { kAuthor = 1, kTitle, kSubject, kPublisher, kCity, kCode, kYear, kPrice, kBought,
-             kRead, kNotes };
+enum Field {
+  kAuthor = 1,
+  kTitle,
+  kSubject,
+  kPublisher,
+  kCity,
+  kCode,
+  kYear,
+  kPrice,
+  kBought,
+  kRead,
+  kNotes
+};
 
 // Keys to feed after the check has looked at the screen.
 struct Step {
@@ -131,10 +142,17 @@ class BrowseTest : public ::testing::Test {
   // Creates BOOKS.DBF with n books and opens it in area 1. Book i (from 1) has the author
   // "Author ii", the title "Title ii" and the year 1900 + i.
   void MakeBooks(int n) {
-    table::CreateDbf("BOOKS", {{"AUTHOR", 'C', 12}, {"TITLE", 'C', 15}, {"SUBJECT", 'C', 20},
-                               {"PUBLISHER", 'C', 20}, {"CITY", 'C', 15}, {"CODE", 'C', 8},
-                               {"YEAR", 'N', 4}, {"PRICE", 'N', 7, 2}, {"BOUGHT", 'D', 8},
-                               {"READ", 'L', 1}, {"NOTES", 'M', 10}});
+    table::CreateDbf("BOOKS", {{"AUTHOR", 'C', 12},
+                               {"TITLE", 'C', 15},
+                               {"SUBJECT", 'C', 20},
+                               {"PUBLISHER", 'C', 20},
+                               {"CITY", 'C', 15},
+                               {"CODE", 'C', 8},
+                               {"YEAR", 'N', 4},
+                               {"PRICE", 'N', 7, 2},
+                               {"BOUGHT", 'D', 8},
+                               {"READ", 'L', 1},
+                               {"NOTES", 'M', 10}});
     table::Select(1);
     table::USE("BOOKS");
     for (int i = 1; i <= n; ++i) {

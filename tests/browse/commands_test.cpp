@@ -109,13 +109,13 @@ TEST_F(BrowseCommandTest, EditStoresTheTypedTextAtTheFieldsOwnWidth) {
   MakeBooks(3);
   // CODE (8 characters) under a 16-character heading: the get is 8 wide, so the eighth
   // character typed ends it and the record is written.
-  EXPECT_TRUE(Browse("FIELDS[CODE\"Code of the book\" YEAR]",
-                     {{nullptr, "ABCDEFGH"},
-                      {[] {
-                         EXPECT_FALSE(forms::InForm());
-                         EXPECT_EQ(Field(1, kCode), "ABCDEFGH");
-                       },
-                       kEsc}}));
+  EXPECT_TRUE(Browse("FIELDS[CODE\"Code of the book\" YEAR]", {{nullptr, "ABCDEFGH"},
+                                                               {[] {
+                                                                  EXPECT_FALSE(forms::InForm());
+                                                                  EXPECT_EQ(Field(1, kCode),
+                                                                            "ABCDEFGH");
+                                                                },
+                                                                kEsc}}));
   EXPECT_EQ(Field(1, kCode), "ABCDEFGH");
   EXPECT_EQ(Field(1, kYear), "1901");
 }
@@ -135,12 +135,12 @@ TEST_F(BrowseCommandTest, EditInAColumnCutByTheWindowKeepsTheFieldsTail) {
 TEST_F(BrowseCommandTest, EditOfEachFieldTypeWritesTheRecord) {
   MakeBooks(3);
   // YEAR (whole number), PRICE (two decimals), READ (logical), BOUGHT (date), then Esc.
-  EXPECT_TRUE(Browse("FIELDS[YEAR PRICE READ BOUGHT]",
-                     {{nullptr, F(2) + kClear + "2024"},
-                      {nullptr, kRight + F(2) + kClear + "12.5" + kEnter},
-                      {nullptr, kRight + "Y"},
-                      {nullptr, kRight + "03152024"},
-                      {nullptr, kEsc}}));
+  EXPECT_TRUE(
+      Browse("FIELDS[YEAR PRICE READ BOUGHT]", {{nullptr, F(2) + kClear + "2024"},
+                                                {nullptr, kRight + F(2) + kClear + "12.5" + kEnter},
+                                                {nullptr, kRight + "Y"},
+                                                {nullptr, kRight + "03152024"},
+                                                {nullptr, kEsc}}));
   EXPECT_EQ(Field(1, kYear), "2024");
   EXPECT_EQ(Field(1, kPrice), "  12.50");
   EXPECT_EQ(Field(1, kRead), "Y");
@@ -166,17 +166,17 @@ TEST_F(BrowseCommandTest, EditOfTheAuthorInAuthorOrderKeepsTheRecordOnItsRow) {
 TEST_F(BrowseCommandTest, EditUnderNoFollowKeepsTheWindow) {
   MakeBooks(40);
   IndexByAuthor();
-  EXPECT_TRUE(Browse("NOFOLLOW",
-                     {{nullptr, kDown + kDown + kDown + F(2) + kClear + "Author 30x" + kEnter},
-                      {[] {
-                         // The record of the top row is current; record 4 left the window.
-                         EXPECT_EQ(table::RecNo(), 1);
-                         EXPECT_TRUE(OnRow(3, "Author 01")) << Screen();
-                         EXPECT_TRUE(OnRow(5, "Author 03"));
-                         EXPECT_TRUE(OnRow(6, "Author 05"));
-                         EXPECT_EQ(screen::WhereY(), 3);
-                       },
-                       kEsc}}));
+  EXPECT_TRUE(
+      Browse("NOFOLLOW", {{nullptr, kDown + kDown + kDown + F(2) + kClear + "Author 30x" + kEnter},
+                          {[] {
+                             // The record of the top row is current; record 4 left the window.
+                             EXPECT_EQ(table::RecNo(), 1);
+                             EXPECT_TRUE(OnRow(3, "Author 01")) << Screen();
+                             EXPECT_TRUE(OnRow(5, "Author 03"));
+                             EXPECT_TRUE(OnRow(6, "Author 05"));
+                             EXPECT_EQ(screen::WhereY(), 3);
+                           },
+                           kEsc}}));
 }
 
 TEST_F(BrowseCommandTest, EditOfTheTopRecordUnderNoFollowKeepsThatRecordCurrent) {
@@ -212,13 +212,11 @@ TEST_F(BrowseCommandTest, AppendAndPackUnderNoPromptDoNotAsk) {
 
 TEST_F(BrowseCommandTest, AppendAsksFirstAndNoKeepsTheTable) {
   MakeBooks(3);
-  EXPECT_TRUE(Browse("", {{nullptr, F(3)},
-                          {[] {
-                             EXPECT_EQ(Text(kPromptRow, 1, 26), "Proceed to append record? ");
-                           },
-                           "N"},
-                          {[] { EXPECT_EQ(table::RecCount(), 3); }, F(3) + "Y" + "New" + kEnter},
-                          {[] { EXPECT_EQ(table::RecCount(), 4); }, kEsc}}));
+  EXPECT_TRUE(
+      Browse("", {{nullptr, F(3)},
+                  {[] { EXPECT_EQ(Text(kPromptRow, 1, 26), "Proceed to append record? "); }, "N"},
+                  {[] { EXPECT_EQ(table::RecCount(), 3); }, F(3) + "Y" + "New" + kEnter},
+                  {[] { EXPECT_EQ(table::RecCount(), 4); }, kEsc}}));
   EXPECT_EQ(Field(4, kAuthor), "New");
 }
 
@@ -289,74 +287,67 @@ TEST_F(BrowseCommandTest, PackLeavingNoVisibleRecordEndsTheBrowse) {
 
 TEST_F(BrowseCommandTest, GoToMovesToTheRecordAndIgnoresCtrlQAndNumbersOutside) {
   MakeBooks(40);
-  EXPECT_TRUE(Browse("", {{nullptr, F(5)},
-                          {[] { EXPECT_EQ(Text(kPromptRow, 1, 13), "Go to record "); },
-                           kClear + "12" + kEnter},
-                          {[] {
-                             EXPECT_EQ(table::RecNo(), 12);
-                             EXPECT_TRUE(RowShows(3, 12));
-                           },
-                           F(5) + kCtrlQ},
-                          {[] { EXPECT_EQ(table::RecNo(), 12); }, F(5) + kClear + "5" + kCtrlQ},
-                          {[] { EXPECT_EQ(table::RecNo(), 12); }, F(5) + kClear + "0" + kCtrlQ},
-                          {[] { EXPECT_EQ(table::RecNo(), 12); }, F(5) + kClear + "99" + kCtrlQ},
-                          {[] {
-                             EXPECT_EQ(table::RecNo(), 12);
-                             EXPECT_EQ(errors::ErrorCode(), 0);
-                           },
-                           kEsc}}));
+  EXPECT_TRUE(Browse(
+      "", {{nullptr, F(5)},
+           {[] { EXPECT_EQ(Text(kPromptRow, 1, 13), "Go to record "); }, kClear + "12" + kEnter},
+           {[] {
+              EXPECT_EQ(table::RecNo(), 12);
+              EXPECT_TRUE(RowShows(3, 12));
+            },
+            F(5) + kCtrlQ},
+           {[] { EXPECT_EQ(table::RecNo(), 12); }, F(5) + kClear + "5" + kCtrlQ},
+           {[] { EXPECT_EQ(table::RecNo(), 12); }, F(5) + kClear + "0" + kCtrlQ},
+           {[] { EXPECT_EQ(table::RecNo(), 12); }, F(5) + kClear + "99" + kCtrlQ},
+           {[] {
+              EXPECT_EQ(table::RecNo(), 12);
+              EXPECT_EQ(errors::ErrorCode(), 0);
+            },
+            kEsc}}));
 }
 
 TEST_F(BrowseCommandTest, FindMovesToTheKeyOrReturnsToTheRecord) {
   MakeBooks(40);
   IndexByAuthor();
-  EXPECT_TRUE(Browse("", {{[] { EXPECT_TRUE(OnRow(1, "F6=Find ")); }, F(6)},
-                          {[] { EXPECT_TRUE(OnRow(kPromptRow, "Find: Author 01")); },
-                           "Author 2" + kEnter},
-                          {[] {
-                             EXPECT_EQ(table::RecNo(), 20);
-                             EXPECT_TRUE(RowShows(3, 20));
-                           },
-                           kDown + kDown + F(6) + "Nobody" + kEnter},
-                          {[] {
-                             EXPECT_EQ(Text(kPromptRow, 1, 34), "Nobody NOT found. Press any key...");
-                           },
-                           "k"},
-                          {[] {
-                             EXPECT_EQ(table::RecNo(), 22);
-                             EXPECT_FALSE(OnScreen("NOT found"));
-                           },
-                           kEsc}}));
+  EXPECT_TRUE(Browse(
+      "", {{[] { EXPECT_TRUE(OnRow(1, "F6=Find ")); }, F(6)},
+           {[] { EXPECT_TRUE(OnRow(kPromptRow, "Find: Author 01")); }, "Author 2" + kEnter},
+           {[] {
+              EXPECT_EQ(table::RecNo(), 20);
+              EXPECT_TRUE(RowShows(3, 20));
+            },
+            kDown + kDown + F(6) + "Nobody" + kEnter},
+           {[] { EXPECT_EQ(Text(kPromptRow, 1, 34), "Nobody NOT found. Press any key..."); }, "k"},
+           {[] {
+              EXPECT_EQ(table::RecNo(), 22);
+              EXPECT_FALSE(OnScreen("NOT found"));
+            },
+            kEsc}}));
 }
 
 TEST_F(BrowseCommandTest, SearchFindsTheTextInItsColumnOrReturnsToTheRecord) {
   MakeBooks(40);
   std::string before;
-  EXPECT_TRUE(Browse("", {{nullptr, F(8)},
-                          {[] { EXPECT_EQ(Text(kPromptRow, 1, 12), "Search for: "); },
-                           "city 07" + kEnter},
-                          {[] {
-                             EXPECT_EQ(table::RecNo(), 7);
-                             EXPECT_EQ(Text(2, 1, 4), "CITY") << Screen();
-                             EXPECT_EQ(screen::WhereX(), 1);
-                             EXPECT_EQ(screen::WhereY(), 3);
-                           },
-                           kDown + F(8) + "Nowhere" + kEnter},
-                          {[] {
-                             EXPECT_EQ(Text(kPromptRow, 1, 35),
-                                       "Nowhere NOT found. Press any key...");
-                           },
-                           "k"},
-                          {[&] {
-                             EXPECT_EQ(table::RecNo(), 8);
-                             before = Screen();
-                           },
-                           F(8) + kEnter},
-                          {[&] {
-                             EXPECT_EQ(Screen(), before);
-                             EXPECT_EQ(table::RecNo(), 8);
-                           },
-                           kEsc}}));
+  EXPECT_TRUE(Browse(
+      "", {{nullptr, F(8)},
+           {[] { EXPECT_EQ(Text(kPromptRow, 1, 12), "Search for: "); }, "city 07" + kEnter},
+           {[] {
+              EXPECT_EQ(table::RecNo(), 7);
+              EXPECT_EQ(Text(2, 1, 4), "CITY") << Screen();
+              EXPECT_EQ(screen::WhereX(), 1);
+              EXPECT_EQ(screen::WhereY(), 3);
+            },
+            kDown + F(8) + "Nowhere" + kEnter},
+           {[] { EXPECT_EQ(Text(kPromptRow, 1, 35), "Nowhere NOT found. Press any key..."); }, "k"},
+           {[&] {
+              EXPECT_EQ(table::RecNo(), 8);
+              before = Screen();
+            },
+            F(8) + kEnter},
+           {[&] {
+              EXPECT_EQ(Screen(), before);
+              EXPECT_EQ(table::RecNo(), 8);
+            },
+            kEsc}}));
 }
 
 TEST_F(BrowseCommandTest, CommandChangesTheOptionsOrLeavesThemWithEsc) {

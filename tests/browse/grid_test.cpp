@@ -30,7 +30,7 @@ TEST_F(BrowseGridTest, PlainInTheApplicationWindowShowsSixteenRowsUnderHeadings)
                                     }
                                     EXPECT_EQ(Text(kTopRow, 17, 17), "\xB3");
                                     EXPECT_EQ(AttrAt(17, kTopRow), 0x08);
-                                    EXPECT_FALSE(OnScreen("BROWSE"));  // no status line
+                                    EXPECT_FALSE(OnScreen("BROWSE"));   // no status line
                                     EXPECT_FALSE(OnScreen("F2=Edit"));  // no key line
                                     EXPECT_EQ(Text(21, 4, 4), "\xC0");
                                   },
@@ -165,10 +165,10 @@ TEST_F(BrowseGridTest, HeadingWidensItsColumn) {
   MakeBooks(3);
   EXPECT_TRUE(Browse("FIELDS[CODE\"Code of the book\" TITLE]",
                      {{[] {
-                        EXPECT_EQ(Text(2, 1, 16), "Code of the book");
-                        EXPECT_EQ(Text(3, 17, 17), "\xB3");
-                        EXPECT_EQ(Text(2, 18, 22), "TITLE");
-                      },
+                         EXPECT_EQ(Text(2, 1, 16), "Code of the book");
+                         EXPECT_EQ(Text(3, 17, 17), "\xB3");
+                         EXPECT_EQ(Text(2, 18, 22), "TITLE");
+                       },
                        kEsc}}));
 }
 
@@ -228,18 +228,18 @@ TEST_F(BrowseGridTest, LockedColumnsStayAtTheLeft) {
     Restart();
     MakeBooks(3);
     ApplicationWindow();
-    EXPECT_TRUE(Browse(c.options, {{nullptr, kCtrlRight},
-                                   {[&] {
-                                      EXPECT_EQ(Text(4, 5, 4 + strlen(c.heading_at_5)),
-                                                c.heading_at_5)
-                                          << Screen();
-                                      if (std::string(c.heading_at_5) == "AUTHOR") {
-                                        EXPECT_EQ(Text(4, 18, 21), c.heading_at_18);
-                                      } else {
-                                        EXPECT_EQ(Text(4, 21, 24), c.heading_at_18);
-                                      }
-                                    },
-                                    kEsc}}));
+    EXPECT_TRUE(
+        Browse(c.options, {{nullptr, kCtrlRight},
+                           {[&] {
+                              EXPECT_EQ(Text(4, 5, 4 + strlen(c.heading_at_5)), c.heading_at_5)
+                                  << Screen();
+                              if (std::string(c.heading_at_5) == "AUTHOR") {
+                                EXPECT_EQ(Text(4, 18, 21), c.heading_at_18);
+                              } else {
+                                EXPECT_EQ(Text(4, 21, 24), c.heading_at_18);
+                              }
+                            },
+                            kEsc}}));
   }
 }
 
@@ -282,11 +282,9 @@ TEST_F(BrowseGridTest, FieldListsChooseOrderAndHeadings) {
     SCOPED_TRACE(c.options);
     Restart();
     MakeBooks(3);
-    EXPECT_TRUE(Browse(c.options, {{[&] {
-                                      EXPECT_EQ(Text(2, 1, c.headings.size()), c.headings)
-                                          << Screen();
-                                    },
-                                    kEsc}}));
+    EXPECT_TRUE(Browse(
+        c.options,
+        {{[&] { EXPECT_EQ(Text(2, 1, c.headings.size()), c.headings) << Screen(); }, kEsc}}));
   }
 }
 

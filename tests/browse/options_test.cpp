@@ -55,9 +55,9 @@ TEST_F(BrowseOptionsTest, KeyLineLeavesOutTheForbiddenCommands) {
   IndexByAuthor();
   EXPECT_TRUE(Browse("NOMODIFY COMMAND",
                      {{[] {
-                        EXPECT_EQ(errors::RTrim(Text(1)),
-                                  "Enter/ESC=Quit F5=GoTo F6=Find F7=Command F8=Search");
-                      },
+                         EXPECT_EQ(errors::RTrim(Text(1)),
+                                   "Enter/ESC=Quit F5=GoTo F6=Find F7=Command F8=Search");
+                       },
                        kEsc}}));
 }
 
@@ -102,16 +102,16 @@ TEST_F(BrowseOptionsTest, DataDefinitionGivesComputedAndReadOnlyColumns) {
   MakeBooks(3);
   browse::SetDataDefinition(1, &Definition);
   EXPECT_TRUE(Browse("", {{[] {
-                             EXPECT_EQ(Text(2, 1, 16), "Born\xC4\xC4" "Book title") << Screen();
+                             EXPECT_EQ(Text(2, 1, 16),
+                                       "Born\xC4\xC4"
+                                       "Book title")
+                                 << Screen();
                              EXPECT_EQ(Text(3, 1, 6), "~1901\xB3");
                              EXPECT_EQ(Text(4, 1, 15), "~1902\xB3Title 02 ");
                            },
                            "x"},
                           {[] { EXPECT_FALSE(OnScreen("not permitted")); }, kRight + "x"},
-                          {[] {
-                             EXPECT_TRUE(OnScreen("Editing this field not permitted."));
-                           },
-                           "k"},
+                          {[] { EXPECT_TRUE(OnScreen("Editing this field not permitted.")); }, "k"},
                           {nullptr, kEsc}}));
   EXPECT_EQ(errors::ErrorCode(), 0);
 }
@@ -126,16 +126,16 @@ TEST_F(BrowseOptionsTest, DataDefinitionNamingNoFieldIsError220) {
 
 TEST_F(BrowseOptionsTest, MemoColumnsShowTheirMarkAndAreNotEdited) {
   MakeBooks(3);
-  EXPECT_TRUE(Browse("FIELDS[NOTES TITLE]", {{[] { EXPECT_EQ(Text(3, 1, 6), "memo \xB3"); },
-                                              Ext(119) + "x" + F(2)},  // Ctrl+Home
-                                             {[] {
-                                                EXPECT_FALSE(forms::InForm());
-                                                EXPECT_EQ(screen::WhereX(), 1);
-                                              },
-                                              "\t"},
-                                             {[] { EXPECT_EQ(screen::WhereX(), 7); },
-                                              Ext(15)},  // Shift+Tab
-                                             {[] { EXPECT_EQ(screen::WhereX(), 1); }, kEsc}}));
+  EXPECT_TRUE(
+      Browse("FIELDS[NOTES TITLE]",
+             {{[] { EXPECT_EQ(Text(3, 1, 6), "memo \xB3"); }, Ext(119) + "x" + F(2)},  // Ctrl+Home
+              {[] {
+                 EXPECT_FALSE(forms::InForm());
+                 EXPECT_EQ(screen::WhereX(), 1);
+               },
+               "\t"},
+              {[] { EXPECT_EQ(screen::WhereX(), 7); }, Ext(15)},  // Shift+Tab
+              {[] { EXPECT_EQ(screen::WhereX(), 1); }, kEsc}}));
   EXPECT_EQ(table::RecCount(), 3);
 }
 
