@@ -219,9 +219,9 @@ void ReadKeywords(const std::string& text) {
     errors::ClearError();
   }
   if (WordAfter(text, "LOCK ", word)) {
+    // More than the columns of a FIELDS list locks them all: the grid uses min(lock, columns).
     int32_t n = errors::StrToLong(word);
-    const int columns = static_cast<int>(st.columns.size());
-    o.lock = n < 0 || n > table::FieldCount() || n > columns ? 0 : n;
+    o.lock = n < 0 || n > table::FieldCount() ? 0 : n;
   }
   if (WordAfter(text, "FIRSTFIELD=", word)) {
     int field = table::FieldNo(word);

@@ -222,6 +222,7 @@ TEST_F(BrowseGridTest, LockedColumnsStayAtTheLeft) {
   } cases[] = {
       {"PLAIN LOCK 1", "AUTHOR", "CITY"},
       {"PLAIN LOCK 99", "CITY", "CODE"},  // more than the fields: no lock
+      {"PLAIN FIELDS[TITLE AUTHOR] LOCK 5", "TITLE", "AUTH"},  // every column locked
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
