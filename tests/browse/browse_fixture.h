@@ -107,12 +107,12 @@ class BrowseTest : public ::testing::Test {
     Restart();
   }
   // Every module back to its start, the tables closed; the directory stays.
-  void Restart() {
+  void Restart(bool monochrome = false) {
+    ResetAll();
     platform::CloseTerminal();
     platform::headless::Reset();
-    platform::headless::SetMonochrome(false);
+    platform::headless::SetMonochrome(monochrome);
     platform::OpenTerminal(platform::Backend::kHeadless);
-    ResetAll();
     errors::SetReportAtOnce(false);
     table::Start();
     indexes::Start();

@@ -137,28 +137,36 @@ TEST_F(BrowseGridTest, PageDownNearTheEndChangesNothing) {
 }
 
 TEST_F(BrowseGridTest, DeletedRecordsInTheirColoursAndDelOnTheStatusLine) {
-  MakeBooks(5);
-  table::GO(2);
-  table::DeleteRec();
-  table::GoTop();
-  // The whole screen: key line 1, headings 2, data rows 3-23, status line 24, prompt line 25.
-  EXPECT_TRUE(Browse("", {{[] {
-                             EXPECT_EQ(Text(24, 77, 79), "   ");
-                             EXPECT_EQ(Text(24, 1, 13), "BROWSE \xBA<C:>\xBA");
-                             EXPECT_EQ(AttrAt(2, 4), 0x40);   // deleted, not current
-                             EXPECT_EQ(AttrAt(20, 4), 0x40);  // the title cell
-                             EXPECT_EQ(AttrAt(14, 3), 0x07);
-                             EXPECT_EQ(AttrAt(1, 3), 0x70);  // the current cell
-                           },
-                           kDown},
-                          {[] {
-                             EXPECT_EQ(Text(24, 77, 79), "Del");
-                             EXPECT_EQ(AttrAt(1, 4), 0x4E);  // current on a deleted record
-                             EXPECT_EQ(AttrAt(14, 4), 0x40);
-                             EXPECT_EQ(AttrAt(1, 3), 0x07);
-                             EXPECT_TRUE(OnRow(24, "Rec:2/5"));
-                           },
-                           kEsc}}));
+  struct {
+    bool monochrome;
+    uint8_t deleted, current_deleted;
+  } cases[] = {{false, 0x40, 0x4E}, {true, 0x08, 0x07}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.monochrome);
+    Restart(c.monochrome);
+    MakeBooks(5);
+    table::GO(2);
+    table::DeleteRec();
+    table::GoTop();
+    // The whole screen: key line 1, headings 2, data rows 3-23, status line 24, prompt 25.
+    EXPECT_TRUE(Browse("", {{[&] {
+                               EXPECT_EQ(Text(24, 77, 79), "   ");
+                               EXPECT_EQ(Text(24, 1, 13), "BROWSE \xBA<C:>\xBA");
+                               EXPECT_EQ(AttrAt(2, 4), c.deleted);  // deleted, not current
+                               EXPECT_EQ(AttrAt(20, 4), c.deleted);  // the title cell
+                               EXPECT_EQ(AttrAt(14, 3), 0x07);
+                               EXPECT_EQ(AttrAt(1, 3), 0x70);  // the current cell
+                             },
+                             kDown},
+                            {[&] {
+                               EXPECT_EQ(Text(24, 77, 79), "Del");
+                               EXPECT_EQ(AttrAt(1, 4), c.current_deleted);
+                               EXPECT_EQ(AttrAt(14, 4), c.deleted);
+                               EXPECT_EQ(AttrAt(1, 3), 0x07);
+                               EXPECT_TRUE(OnRow(24, "Rec:2/5"));
+                             },
+                             kEsc}}));
+  }
 }
 
 TEST_F(BrowseGridTest, HeadingWidensItsColumn) {
