@@ -53,14 +53,15 @@ TEST(ViewInTmux, ScrollDownAndRightThenEnterShowsTheBookOnTheMainScreen) {
   // Twenty rows down: record 21 on the bottom row of the sixteen; then one column right.
   for (int i = 0; i < 20; ++i) tmux.SendKeys("Down");
   ASSERT_TRUE(tmux.WaitFor("Author 21")) << tmux.Capture();
+  std::string grid = tmux.Capture();
+  EXPECT_EQ(grid.find("Author 05"), std::string::npos) << grid;  // scrolled off the top
+  EXPECT_NE(grid.find("Author 06"), std::string::npos) << grid;
   tmux.SendKeys("Right");
   ASSERT_TRUE(TmuxSession::WaitUntil([&] {
     std::string screen = tmux.Capture();
     return screen.find("COAUTHOR") != std::string::npos &&
            screen.find("Author 21") == std::string::npos;
   })) << tmux.Capture();
-  std::string grid = tmux.Capture();
-  EXPECT_EQ(grid.find("Author 05"), std::string::npos) << grid;
   tmux.SendKeys("Enter");
   ASSERT_TRUE(TmuxSession::WaitUntil([&] {
     std::string screen = tmux.Capture();
