@@ -3,6 +3,8 @@
 # End, PgDn and a move to the next column, each the time of one redraw against its target, and
 # the screen cells it changed against one screen (2000 cells):
 #   BENCH browse_1m_<step> ours=<seconds> target=<seconds> cells=<changed> cells_target=2000
+# In author order the generated books repeat their authors, so a page further down often shows
+# the same names in the View's one column and PgDn may change no cell at all.
 # Usage: figures_browse.sh <build dir>. The catalogue and its author index are made untimed.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
