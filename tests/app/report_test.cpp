@@ -357,8 +357,9 @@ TEST_F(ReportTest, DisplayReportFromADeepDirectory) {
         [] {
           ASSERT_FALSE(app::ReportTempFile().empty());
           shown = ReadAll(app::ReportTempFile());
+          EXPECT_TRUE(OnScreen("     Author.....: AUSTEN, JANE")) << Screen();
         }},
-       {"", nullptr}});
+       {"", [] { EXPECT_TRUE(OnScreen("Send report to screen, printer, or file")) << Screen(); }}});
   EXPECT_GE(std::filesystem::current_path().string().size(), 150u);
   EXPECT_EQ(shown.substr(0, 3), "\f\r\n");
   EXPECT_NE(shown.find("Collection Summary:"), std::string::npos);
