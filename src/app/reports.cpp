@@ -415,7 +415,11 @@ void BookReport() {
   ReportChoice choice = ReportDialog();
   if (choice.destination.empty()) return;
   if (choice.export_kind != 0) return Export(choice);
-  if (!OpenReport(choice.destination, "TEXT")) return;
+  WriteBookReport(choice.destination);
+}
+
+void WriteBookReport(const std::string& destination) {
+  if (!OpenReport(destination, "TEXT")) return;
   dialogs::ProgressStart();
   int32_t remembered = table::RecNo();
   table::GoTop();

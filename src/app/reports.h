@@ -48,6 +48,10 @@ bool OpenReport(const std::string& destination, std::string_view temp_prefix);
 void EndReport();
 void DeliverReport();
 
+// The book report without its dialog, for a destination of ReportDialog ("S", "P" or a file):
+// every book the current order and limit let through, then the collection summary.
+void WriteBookReport(const std::string& destination);
+
 // The margin text, the text and a line end, then PageCheck.
 void ReportLine(std::string_view text);
 // A text and a line end, on the page's lines but not counted.
