@@ -1,6 +1,7 @@
 // The Report command and the want report on the headless catalogue: the bytes of a report in a
 // file and on the printer, the field selection, a limit, the file-name check, the exports, the
 // display report's temporary file, and a report started at end of file.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -368,12 +369,35 @@ TEST_F(ReportTest, DisplayReportFromADeepDirectory) {
   EXPECT_TRUE(app::ReportTempFile().empty());
 }
 
-// A halt while the report is on the screen still erases its file.
-TEST_F(ReportTest, DisplayReportFileErasedByAHalt) {
-  Run({{"RD", TwoBooks},
-       {"x", [] { errors::SetError(5, "halted for the test"); }},
-       {"", nullptr}});
+// A halt or a signal while the report is on the screen still erases its file.
+TEST_F(ReportTest, DisplayReportFileErasedByAHaltAndBySignal) {
+  EXPECT_EQ(Run({{"RD", TwoBooks},
+                 {"x", [] { errors::SetError(5, "halted for the test"); }},
+                 {"", nullptr}}),
+            End::kHalt);
   EXPECT_TRUE(TempFiles().empty());
+  TearDown();
+  SetUp();
+  try {
+    Run({{"RD", TwoBooks},
+         {"x", [] { platform::headless::SimulateSignal(SIGTERM); }},
+         {"", nullptr}});
+    ADD_FAILURE() << "the signal did not end the run";
+  } catch (const platform::Terminated& t) {
+    EXPECT_EQ(t.signal, SIGTERM);
+    // What the program's outermost frame does on a signal.
+    datetime::StopClock();
+    errors::SetIdleProc(nullptr);
+    platform::headless::SetIdle({});
+    errors::RunExitProcs();
+  }
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(ReportTest, EmptyCatalogueShowsTheNotice) {
+  Run({{"R", nullptr},
+       {" ", [] { EXPECT_TRUE(OnScreen("Database is empty.")) << Screen(); }},
+       {"", [] { EXPECT_FALSE(OnScreen("WordPerfect")) << Screen(); }}});
 }
 
 }  // namespace
