@@ -87,11 +87,20 @@ std::string Summary(const std::string& items, const std::string& cost, const std
   return "     Collection Summary:\r\n"
          "     ------------------------------\r\n"
          "        Report Date: 03/15/2024\r\n"
-         "        Total Items: " + items + "\r\n"
-         "         Total Cost: $" + cost + "\r\n"
-         "        Total Value: $" + value + "\r\n"
-         "       Average Cost: $" + average_cost + "\r\n"
-         "      Average Value: $" + average_value + "\r\n";
+         "        Total Items: " +
+         items +
+         "\r\n"
+         "         Total Cost: $" +
+         cost +
+         "\r\n"
+         "        Total Value: $" +
+         value +
+         "\r\n"
+         "       Average Cost: $" +
+         average_cost +
+         "\r\n"
+         "      Average Value: $" +
+         average_value + "\r\n";
 }
 
 using ReportTest = CatalogueTest;
@@ -177,9 +186,18 @@ TEST_F(ReportTest, FileNameCheck) {
     std::string typed;
     std::string file;  // the file the report writes, empty when the name is refused
   } cases[] = {
-      {"mylist", "MYLIST.TXT"}, {"out.lst", "OUT.LST"},  {"A*B", ""},      {"A?B", ""},
-      {"?", ""},                {"fo.dbf", ""},          {"Fo.Cfg", ""},   {"want.ind", ""},
-      {"fo.doc", ""},           {"readonly", ""},        {"subdir", ""},   {"link.dat", ""},
+      {"mylist", "MYLIST.TXT"},
+      {"out.lst", "OUT.LST"},
+      {"A*B", ""},
+      {"A?B", ""},
+      {"?", ""},
+      {"fo.dbf", ""},
+      {"Fo.Cfg", ""},
+      {"want.ind", ""},
+      {"fo.doc", ""},
+      {"readonly", ""},
+      {"subdir", ""},
+      {"link.dat", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -224,7 +242,8 @@ TEST_F(ReportTest, StartedAtEndOfFile) {
     table::GoTop();
     ASSERT_TRUE(table::dEOF());
   };
-  std::string sdf = "R" + kDown + kDown + kDown + kDown + kDown + kDown + kEnter + "none.sdf" + kEnter;
+  std::string sdf =
+      "R" + kDown + kDown + kDown + kDown + kDown + kDown + kEnter + "none.sdf" + kEnter;
   EXPECT_EQ(Run({{kFileChoice + "empty" + kEnter, at_end},
                  {kEnter, nullptr},
                  {sdf, at_end},
@@ -322,15 +341,15 @@ TEST_F(ReportTest, WantReportInAFile) {
     table::Select(1);
   };
   Run({{F(9) + "F" + "wants" + kEnter, wants}, {"", nullptr}});
-  std::string expected = "     \r\n\f\r\n" + Lines(5, " ") +
-                         "     Want List\r\n"
-                         "     Date: 03/15/2024\r\n"
-                         "     \r\n"
-                         "     Author...: " + Pad("ELIOT, GEORGE", 50) + "\r\n" +
-                         "     Title....: " + Pad("MIDDLEMARCH", 50) + "\r\n" +
-                         "     Edition..: " + Pad("FIRST", 50) + "\r\n" +
-                         "     Note.....: " + Pad("ANY CONDITION", 50) + "\r\n" + "\r\n" +
-                         Lines(40, " ") + "\f\r\n";
+  std::string expected =
+      "     \r\n\f\r\n" + Lines(5, " ") +
+      "     Want List\r\n"
+      "     Date: 03/15/2024\r\n"
+      "     \r\n"
+      "     Author...: " +
+      Pad("ELIOT, GEORGE", 50) + "\r\n" + "     Title....: " + Pad("MIDDLEMARCH", 50) + "\r\n" +
+      "     Edition..: " + Pad("FIRST", 50) + "\r\n" +
+      "     Note.....: " + Pad("ANY CONDITION", 50) + "\r\n" + "\r\n" + Lines(40, " ") + "\f\r\n";
   EXPECT_EQ(ReadAll(dir_ / "WANTS.TXT"), expected);
 }
 

@@ -51,8 +51,8 @@ TEST(ReportTmuxTest, ReportToAFileThenToTheDisplay) {
     report = ReadFile(list);
     return report.size() > 3 && report.substr(report.size() - 3) == "\f\r\n";
   })) << report;
-  std::string start = "\f\r\n" + Lines(5, " ") + "     Author.....: Austen" + std::string(44, ' ') +
-                      "\r\n";
+  std::string start =
+      "\f\r\n" + Lines(5, " ") + "     Author.....: Austen" + std::string(44, ' ') + "\r\n";
   EXPECT_EQ(report.substr(0, start.size()), start);
   EXPECT_NE(report.find("     Title......: EMMA" + std::string(46, ' ') + "\r\n"),
             std::string::npos);

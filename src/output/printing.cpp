@@ -60,8 +60,8 @@ class TopLine {
 void ShowWaiting(int condition) {
   uint8_t attr = screen::SayColor();
   screen::WriteAt(1, 1, std::string(platform::kScreenCols, ' '), attr);
-  std::string text = std::string(StateMessage(condition)) +
-                     " Waiting for printer.  Press <Esc> to abort.";
+  std::string text =
+      std::string(StateMessage(condition)) + " Waiting for printer.  Press <Esc> to abort.";
   screen::WriteAt(1, 1, text, attr);
   platform::SetCursorPos(static_cast<int>(text.size()), 0);
 }
@@ -89,10 +89,9 @@ bool WaitUntilReadyOrEsc(int condition) {
 uint8_t AskAbortRetryIgnore(uint8_t status) {
   TopLine top;
   platform::Tone(800, 100);
-  screen::WriteAt(1, 1,
-                  "[" + std::to_string(status) +
-                      "] Printer is not available. Abort, Retry, or Ignore? ",
-                  screen::SayColor());
+  screen::WriteAt(
+      1, 1, "[" + std::to_string(status) + "] Printer is not available. Abort, Retry, or Ignore? ",
+      screen::SayColor());
   uint8_t key = ReadKey();
   top.PutCursorBack();
   top.PutBack();
