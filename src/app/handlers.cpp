@@ -21,14 +21,6 @@ void SettingsDialog() {
 
 void MachineInfo() {}
 
-void AddWant() {}
-
-void EditWant() {}
-
-void DeleteWant() {}
-
-void Contacts() {}
-
 void ReadSettings() {}
 
 }  // namespace app
