@@ -16,6 +16,7 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "screen/menu.h"
@@ -179,6 +180,7 @@ uint8_t CommandLetter(uint8_t chosen_letter, uint8_t last_key) {
 
 void StartServices() {
   errors::Start();
+  output::Start();
   table::Start();
   indexes::Start();
   screen::Start();
