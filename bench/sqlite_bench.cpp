@@ -274,7 +274,6 @@ BENCHMARK(BM_Replace5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 
 // The same 997 books over and over, as table_bench's Append.
 void BM_Append(benchmark::State& state) {
-  MakeDatabases();
   std::vector<bench::BookRecord> books(997);
   for (size_t i = 0; i < books.size(); ++i) bench::MakeBook(i, &books[i]);
   for (auto _ : state) {
