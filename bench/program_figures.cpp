@@ -14,8 +14,9 @@
 //                             per press
 //   search_nowhere <s>        Search for a text found nowhere, from Enter to the "not found."
 //                             notice
-//   rss <start> <after search> <peak>   resident sizes in KiB: at the first book screen, back in
-//                             the menu after the last Search, and the largest over the whole run
+//   rss <start> <after search> <peak> <after next>   resident sizes in KiB: at the first book
+//                             screen, back in the menu after the last Search, the largest over
+//                             the whole run, and after the Next presses
 #include <unistd.h>
 
 #include <chrono>
@@ -82,13 +83,6 @@ struct Terminal {
     return platform::render::Update(shown, frame, options).size();
   }
 };
-
-bool OnScreen(const std::string& text) {
-  for (int row = 0; row < platform::kScreenRows; ++row) {
-    if (platform::headless::RowText(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 void ResetAll() {
   datetime::ResetClock();
@@ -158,6 +152,7 @@ struct Session {
   double bytes_per_press = 0;
   double search_seconds = 0;
   long rss_start = 0;
+  long rss_after_next = 0;
   long rss_after_search = 0;
 };
 
@@ -203,6 +198,7 @@ Session NextAndSearch() {
         if (presses == kNextPresses) {
           s.next_seconds = Seconds(from, now);
           s.bytes_per_press = static_cast<double>(bytes) / kNextPresses;
+          s.rss_after_next = StatusKiB("VmRSS");
           step = Step::kSearch;
           break;
         }
@@ -267,6 +263,7 @@ int main(int argc, char** argv) {
   std::printf("startup_small %.5f\n", startup_small);
   std::printf("next_keys %.4f %.1f\n", session.next_seconds, session.bytes_per_press);
   std::printf("search_nowhere %.4f\n", session.search_seconds);
-  std::printf("rss %ld %ld %ld\n", session.rss_start, session.rss_after_search, peak);
+  std::printf("rss %ld %ld %ld %ld\n", session.rss_start, session.rss_after_search, peak,
+              session.rss_after_next);
   return 0;
 }
