@@ -7,19 +7,9 @@
 
 namespace app {
 
-void HelpScreen() {}
-
 void ShowManual() {
   CommandScope scope;
 }
-
-void ConditionScreen() {}
-
-void SettingsDialog() {
-  CommandScope scope;
-}
-
-void MachineInfo() {}
 
 void AddWant() {}
 
@@ -30,8 +20,6 @@ void DeleteWant() {}
 void PrintWants() {}
 
 void Contacts() {}
-
-void ReadSettings() {}
 
 void BookReport() {}
 
