@@ -129,8 +129,8 @@ std::string NameOf(const CodeName (&table)[N], int code) {
 
 constexpr int kInfoCol = 14;
 constexpr int kInfoFirstRow = 5;
-// The values start after the 20-character labels and end before the frame in column 64.
-constexpr size_t kInfoValueWidth = 64 - (kInfoCol + 20);
+// The values start after the 20-character labels and end a blank before the frame in column 64.
+constexpr size_t kInfoValueWidth = 64 - (kInfoCol + 20) - 1;
 
 // A byte count right-aligned in 6 columns, then " bytes".
 std::string Bytes(long n) {

@@ -23,19 +23,6 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-uint8_t CharAt(int col, int row) {
-  return platform::GetCell(col - 1, row - 1).ch;
-}
-
-// Rows 2 to 25 with their attributes (row 1 holds the running clock).
-std::string Snapshot() {
-  std::string all;
-  for (int row = 1; row < platform::kScreenRows; ++row) {
-    all += platform::headless::RowText(row) + platform::headless::RowAttrs(row);
-  }
-  return all;
-}
-
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   std::stringstream all;
