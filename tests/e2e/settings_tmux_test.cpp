@@ -1,0 +1,77 @@
+// The settings on the real binary in tmux: F4 changes the left margin, the file is written, and
+// the next start reads the new value back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tmux_session.h"
+
+namespace e2e {
+namespace {
+
+class SettingsTmuxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (ProgramPath().empty()) GTEST_SKIP() << "FOLIANTA_BIN is not set";
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // Waits until the test creates the file `name` in the session directory.
+  std::string WaitForGo(const std::string& name) const {
+    return "while [ ! -f " + Quote((tmux.dir() / name).string()) + " ]; do sleep 0.05; done\n";
+  }
+  void Go(const std::string& name) const { std::ofstream(tmux.dir() / name) << ""; }
+
+  void Quit() const {
+    tmux.SendKeys("Q");
+    ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+    tmux.SendKeys("Y");
+  }
+
+  TmuxSession tmux;
+};
+
+TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4IsReadAtTheNextStart) {
+  std::filesystem::path books = tmux.dir() / "books";
+  std::filesystem::create_directory(books);
+  std::string run = "cd " + Quote(books.string()) + "\nunset NO_COLOR\n" + Quote(ProgramPath()) +
+                    "\necho \"rc=$?\"\n";
+  ASSERT_TRUE(tmux.Start(run + WaitForGo("again") + run + "echo END\n"));
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+
+  tmux.SendKeys("F4");
+  ASSERT_TRUE(tmux.WaitFor("Left Margin (characters):  5")) << tmux.Capture();
+  tmux.SendKeys("Enter Enter");  // port and top margin as they are
+  tmux.SendText("10");           // fills the field and moves on
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("Main screen background?")) << tmux.Capture();
+  tmux.SendKeys("3");
+  ASSERT_TRUE(tmux.WaitUntil([&] {
+    return tmux.Capture().find("background?") == std::string::npos;
+  })) << tmux.Capture();
+  EXPECT_EQ(ReadFile(books / "FO.CFG"),
+            "0\r\n5\r\n10\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n3\r\n");
+  Quit();
+  ASSERT_TRUE(tmux.WaitFor("rc=0")) << tmux.Capture();
+
+  Go("again");
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  // The new background: green (SGR 42) behind the book screen.
+  EXPECT_NE(tmux.Capture(true).find("42m"), std::string::npos);
+  tmux.SendKeys("F4");
+  EXPECT_TRUE(tmux.WaitFor("Left Margin (characters): 10")) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Main screen background?")) << tmux.Capture();
+  tmux.SendKeys("3");
+  ASSERT_TRUE(tmux.WaitUntil([&] {
+    return tmux.Capture().find("background?") == std::string::npos;
+  })) << tmux.Capture();
+  Quit();
+  EXPECT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
+  EXPECT_EQ(ReadFile(books / "FO.CFG"),
+            "0\r\n5\r\n10\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n3\r\n");
+}
+
+}  // namespace
+}  // namespace e2e
