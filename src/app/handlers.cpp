@@ -1,15 +1,8 @@
-// The screens behind the function keys, the settings file and the book report are not built
-// yet: these handlers are registered so that the keys are in place, and do nothing else. The
-// manual and configuration handlers already hold CommandActive as they will while they run.
+// The want-list and contact handlers and the book report are not built yet: these handlers are
+// registered so that the keys are in place, and do nothing else.
 #include "app/handlers.h"
 
-#include "app/state.h"
-
 namespace app {
-
-void ShowManual() {
-  CommandScope scope;
-}
 
 void AddWant() {}
 

@@ -19,6 +19,7 @@
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "viewer/viewer.h"
 
 namespace app {
 namespace {
@@ -172,6 +173,17 @@ void WriteFacts() {
   for (const std::string& line : lines) screen::Say(kInfoCol, row++, line);
 }
 
+// Set while the manual shows, so that Shift+F1 inside it does nothing.
+bool manual_showing = false;
+
+class ManualGuard {
+ public:
+  ManualGuard() { manual_showing = true; }
+  ~ManualGuard() { manual_showing = false; }
+  ManualGuard(const ManualGuard&) = delete;
+  ManualGuard& operator=(const ManualGuard&) = delete;
+};
+
 void SetRedColours() {
   if (screen::IsColorDisplay()) screen::SetColors(kWhite, kRed, kWhite, kRed);
 }
@@ -213,6 +225,26 @@ void HelpScreen() {
   datetime::StartClock();
   screen::PopColors();
   screen::PopWindow();
+}
+
+void ShowManual() {
+  if (manual_showing) return;
+  ManualGuard guard;
+  CommandScope scope;
+  // The viewer leaves its own colours, output window and cursor behind: put the caller's back.
+  uint16_t shape = screen::CursorShape();
+  int col = screen::WhereX();
+  int row = screen::WhereY();
+  platform::console::Rect window = platform::console::WindowRect();
+  screen::PushWindow(1, 1, 80, 25);
+  screen::PushColors();
+  bool shown = viewer::ViewFile(ManualPath(), true);
+  screen::PopColors();
+  screen::PopWindow();
+  platform::console::Window(window.x1, window.y1, window.x2, window.y2);
+  screen::SetCursorShape(shape);
+  screen::GotoXY(col, row);
+  if (!shown) dialogs::MessageBox(kNoManual, "3");
 }
 
 void ConditionScreen() {

@@ -3,6 +3,9 @@
 #include "app/help.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "catalogue_fixture.h"
 
@@ -70,6 +73,67 @@ TEST_F(HelpTest, ConditionsOverTheEditFormReturnToIt) {
         }},
        {"B" + kEndForm, [&] { EXPECT_EQ(Snapshot(), form) << Screen(); }}});
   EXPECT_EQ(DbfRows(), std::vector<std::string>{" Busten|EMMA"});
+}
+
+// A manual of 60 lines with chapters A (line 2) and B (line 40); its file name in lower case.
+void WriteManual() {
+  std::ofstream doc("fo.doc", std::ios::binary);
+  doc << "Intro\r\nA - Alpha\r\n";
+  for (int i = 3; i < 40; ++i) doc << "line " << i << "\r\n";
+  doc << "B - Beta\r\n";
+  for (int i = 41; i <= 60; ++i) doc << "line " << i << "\r\n";
+}
+
+// Shift+F1 shows the manual with topic jumps; Esc gives back the screen, colours and the flag.
+TEST_F(HelpTest, ManualJumpsToTopicsAndGivesTheScreenBack) {
+  WriteManual();
+  std::string before;
+  Run({{kShiftF1, [&] { before = Snapshot(); }},
+       {"b",
+        [] {
+          EXPECT_TRUE(At(21, 1, "Movement Keys:")) << Screen();
+          EXPECT_TRUE(At(3, 4, "Intro "));
+          EXPECT_TRUE(At(3, 5, "A - Alpha "));
+          EXPECT_TRUE(app::AppState().command_active);
+        }},
+       {"a", [] { EXPECT_TRUE(At(3, 4, "B - Beta ")) << Screen(); }},
+       {kEsc, [] { EXPECT_TRUE(At(3, 4, "A - Alpha ")) << Screen(); }},
+       {"", [&] {
+          EXPECT_EQ(Snapshot(), before) << Screen();
+          EXPECT_FALSE(app::AppState().command_active);
+          EXPECT_EQ(screen::SayColor(), 0x1F);
+          EXPECT_FALSE(screen::CursorVisible());
+        }}});
+}
+
+TEST_F(HelpTest, MissingManualGivesTheNotice) {
+  std::string before;
+  Run({{kShiftF1, [&] { before = Snapshot(); }},
+       {" ", [] { EXPECT_TRUE(OnScreen(app::kNoManual)) << Screen(); }},
+       {"", [&] { EXPECT_EQ(Snapshot(), before) << Screen(); }}});
+}
+
+// The manual as shipped: every line fits the viewer's 74 columns, and the topic lines (third
+// character "-") are exactly the chapter lines, each letter once in the contents and once as
+// its chapter's heading.
+TEST(Manual, LinesFitAndOnlyChapterLinesAreTopics) {
+  const std::filesystem::path source = FOLIANTA_SOURCE_DIR;
+  std::ifstream doc(source / "docs" / "FO.DOC", std::ios::binary);
+  ASSERT_TRUE(doc);
+  std::map<char, int> topics;
+  std::string line;
+  int number = 0;
+  while (std::getline(doc, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_LE(line.size(), 74u) << "line " << number;
+    if (line.size() < 3 || line[2] != '-') continue;
+    EXPECT_TRUE(line[0] >= 'A' && line[0] <= 'Z' && line[1] == ' ') << "line " << number;
+    ++topics[line[0]];
+  }
+  EXPECT_LE(number, 1000);
+  EXPECT_GT(topics.size(), 20u);
+  for (const auto& [letter, count] : topics) EXPECT_EQ(count, 2) << letter;
 }
 
 struct InfoCase {

@@ -1,5 +1,6 @@
-// The settings on the real binary in tmux: F4 changes the left margin, the file is written, and
-// the next start reads the new value back.
+// The settings and the manual on the real binary in tmux: F4 changes the left margin, the file is
+// written, and the next start reads the new value back; Shift+F1 shows the shipped manual and
+// jumps to a chapter by its letter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +72,26 @@ TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4IsReadAtTheNextStart) {
   EXPECT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
   EXPECT_EQ(ReadFile(books / "FO.CFG"),
             "0\r\n5\r\n10\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n3\r\n");
+}
+
+TEST_F(SettingsTmuxTest, ManualJumpsToAChapter) {
+  const std::filesystem::path source = FOLIANTA_SOURCE_DIR;
+  std::filesystem::copy_file(source / "docs" / "FO.DOC", tmux.dir() / "FO.DOC");
+  ASSERT_TRUE(tmux.Start(Quote(ProgramPath()) + "\necho END\n"));
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  tmux.SendKeys("S-F1");
+  ASSERT_TRUE(tmux.WaitFor("To search, enter topic letter")) << tmux.Capture();
+  tmux.SendKeys("p");
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    std::string screen = tmux.Capture();
+    size_t row4 = 0;
+    for (int i = 0; i < 3; ++i) row4 = screen.find('\n', row4) + 1;
+    return screen.compare(row4, 40, "  P - Settings (F4) and the file FO.CFG\n") == 0;
+  })) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  Quit();
+  EXPECT_TRUE(tmux.WaitFor("END")) << tmux.Capture();
 }
 
 }  // namespace
