@@ -2,6 +2,8 @@
 #include "app/book_screen.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "app/state.h"
 #include "datetime/dates.h"
@@ -71,6 +73,7 @@ const BookField kBookFields[] = {
 };
 
 constexpr int kNoteRow = 17;
+constexpr int kNotes = 6;
 constexpr int kNoteWidth = 70;
 constexpr int kRealDecimals = 2;
 
@@ -88,7 +91,7 @@ void DeclareFields(BookRecord& copy) {
                   option);
     if (field.picture != nullptr) forms::PICTURE(field.picture);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kNotes; ++i) {
     forms::SayGet(4, kNoteRow + i, "", copy.note[i], forms::kString, kNoteWidth, 0);
   }
 }
@@ -141,6 +144,17 @@ std::string ItemLine(int record, int count) {
 
 std::string ScreenLabel(const std::string& label) {
   return errors::Upper(errors::LTrim(errors::RTrim(label))) + ": ";
+}
+
+BookEntry BookFormEntry(int number) {
+  const int fields = static_cast<int>(std::size(kBookFields));
+  if (number >= 1 && number <= fields) {
+    const BookField& field = kBookFields[number - 1];
+    const bool digits = field.picture != nullptr && std::string_view(field.picture) == "@9";
+    return {field.width, digits};
+  }
+  if (number > fields && number <= fields + kNotes) return {kNoteWidth, false};
+  return {};
 }
 
 void BookHeader() {

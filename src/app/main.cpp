@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "app/companions.h"
 #include "errors/guard.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -23,7 +24,11 @@ constexpr std::string_view kVersion = "Folianta II 2.1\n";
 
 constexpr std::string_view kUsage =
     "Usage: folianta [option]\n"
+    "       folianta export csv|want|contact [FILE] [--deleted]\n"
+    "       folianta import csv FILE [--dry-run]\n"
     "Keeps the book catalogue in the current directory, in an 80 x 25 text screen.\n"
+    "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
+    "standard output; import appends the books of a CSV file with a header row.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -185,6 +190,9 @@ int RunOnTerminal(void (*body)()) {
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return RunOnTerminal(Catalogue);
+  std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  if (args[0] == "export") return app::ExportCommand(rest);
+  if (args[0] == "import") return app::ImportCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     Print(stdout, kVersion);
     return 0;
