@@ -168,7 +168,9 @@ void BookHeader() {
   }
   screen::Say(kHeaderTitleCol, 1, kHeaderTitle);
   screen::Say(kHeaderDateCol, 1, datetime::Today());
-  if (colour) screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
+  // The mark blinks black on light grey, which a monochrome display shows in reverse video: it
+  // stands out also where blink is not shown.
+  if (colour || st.book.deleted) screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
   screen::Say(kDeletedCol, 1, st.book.deleted ? "DELETED" : "       ");
   screen::PopColors();
 }
