@@ -70,31 +70,6 @@ struct ImportJob {
 };
 ImportJob job;
 
-// Base letters of the Latin letters with marks that code page 437 has no form for.
-char32_t BaseLetter(char32_t cp) {
-  static constexpr struct {
-    char32_t from, to;
-  } kFolds[] = {
-      {0xC0, 'A'}, {0xC1, 'A'}, {0xC2, 'A'}, {0xC3, 'A'}, {0xC8, 'E'}, {0xCA, 'E'}, {0xCB, 'E'},
-      {0xCC, 'I'}, {0xCD, 'I'}, {0xCE, 'I'}, {0xCF, 'I'}, {0xD0, 'D'}, {0xF0, 'd'}, {0xD2, 'O'}, {0xD3, 'O'}, {0xD4, 'O'},
-      {0xD5, 'O'}, {0xD8, 'O'}, {0xD9, 'U'}, {0xDA, 'U'}, {0xDB, 'U'}, {0xDD, 'Y'}, {0xE3, 'a'},
-      {0xF5, 'o'}, {0xF8, 'o'}, {0xFD, 'y'}, {0x141, 'L'}, {0x142, 'l'}, {0x218, 'S'},
-      {0x219, 's'}, {0x21A, 'T'}, {0x21B, 't'},
-  };
-  for (const auto& f : kFolds) {
-    if (f.from == cp) return f.to;
-  }
-  if (cp >= 0x100 && cp <= 0x17F) {
-    // Latin Extended-A: pairs of capital and small letters with marks.
-    static constexpr std::string_view kBase =
-        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRr"
-        "RrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-    size_t at = cp - 0x100;
-    if (at < kBase.size()) return static_cast<unsigned char>(kBase[at]);
-  }
-  return 0;
-}
-
 // One UTF-8 sequence from pos; U+FFFD for a malformed one.
 char32_t NextCodePoint(std::string_view text, size_t& pos) {
   unsigned char c = text[pos++];
@@ -117,8 +92,8 @@ std::string ToCp437(std::string_view utf8) {
     char32_t cp = NextCodePoint(utf8, pos);
     if (cp == '\r' || cp == '\n' || cp == '\t') cp = ' ';
     int code = cp >= 32 ? platform::UnicodeToCp437(cp) : -1;
-    if (code < 0 && BaseLetter(cp) != 0) {
-      code = static_cast<int>(BaseLetter(cp));
+    if (code < 0 && platform::BaseLetter(cp) >= 0) {
+      code = platform::BaseLetter(cp);
       ++job.counts.folded;
     }
     if (code < 0) {

@@ -29,8 +29,10 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/menu.h"
@@ -147,6 +149,7 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("COUNTRY");
+    unsetenv("FOLIANTA_PRINTER");
     char pattern[] = "/tmp/folianta_app_XXXXXX";
     dir_ = mkdtemp(pattern);
     old_dir_ = std::filesystem::current_path();
@@ -180,6 +183,8 @@ class CatalogueTest : public ::testing::Test {
     app::AppState().Reset();
     dialogs::ResetProgress();
     dialogs::ResetMessages();
+    output::Reset();
+    platform::printer::Reset();
     datetime::ResetTimes();
     forms::Reset();
     screen::Reset();
