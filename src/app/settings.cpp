@@ -10,6 +10,7 @@
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
+#include "output/output.h"
 #include "platform/files.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -195,6 +196,7 @@ void ReadSettings() {
     s = read;
   }
   CheckBackground(s.background);
+  output::SetPrinterPort(s.printer_port);
 }
 
 void SettingsDialog() {
@@ -207,6 +209,7 @@ void SettingsDialog() {
       "Main screen background?", "Buttons=1)Blue 2)Red 3)Green 4)Black 5)Magenta 6)Brown 7)Gray");
   s.background = std::string(1, static_cast<char>(answer));
   WriteSettings();
+  output::SetPrinterPort(s.printer_port);
 }
 
 }  // namespace app

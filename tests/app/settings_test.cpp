@@ -9,6 +9,7 @@
 
 #include "app/handlers.h"
 #include "catalogue_fixture.h"
+#include "output/output.h"
 #include "platform/files.h"
 
 namespace app_test {
@@ -82,6 +83,7 @@ TEST_F(SettingsTest, ReadsTheEightLines) {
   EXPECT_EQ(s.label1, "  Shelf No");
   EXPECT_EQ(s.label2, "Binding");
   EXPECT_EQ(s.background, "5");
+  EXPECT_EQ(output::PrinterPort(), 2) << "printing goes to LPT3";
 }
 
 TEST_F(SettingsTest, LineEndsLengthsAndShortFiles) {
@@ -241,6 +243,7 @@ TEST_F(SettingsTest, F4InsideTheDialogDoesNothing) {
                  {"Y", nullptr}});
   EXPECT_EQ(end, End::kQuit);
   EXPECT_EQ(ReadFile("FO.CFG"), "2\r\n5\r\n5\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n2\r\n");
+  EXPECT_EQ(output::PrinterPort(), 2) << "the saved port is used at once";
 }
 
 // A new FO.CFG replaces the old one whole, and no temporary file stays behind.
