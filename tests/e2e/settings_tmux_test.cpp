@@ -1,6 +1,6 @@
 // The settings and the manual on the real binary in tmux: F4 changes the left margin, the file is
-// written, and the next start reads the new value back; Shift+F1 shows the shipped manual and
-// jumps to a chapter by its letter.
+// written, the next report uses it and the next start reads it back; Shift+F1 shows the shipped
+// manual and jumps to a chapter by its letter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +33,7 @@ class SettingsTmuxTest : public testing::Test {
   TmuxSession tmux;
 };
 
-TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4IsReadAtTheNextStart) {
+TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4ShiftsTheReportAndIsReadAtTheNextStart) {
   std::filesystem::path books = tmux.dir() / "books";
   std::filesystem::create_directory(books);
   std::string run = "cd " + Quote(books.string()) + "\nunset NO_COLOR\n" + Quote(ProgramPath()) +
@@ -53,6 +53,37 @@ TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4IsReadAtTheNextStart) {
   })) << tmux.Capture();
   EXPECT_EQ(ReadFile(books / "FO.CFG"),
             "0\r\n5\r\n10\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n3\r\n");
+
+  // A report to a file uses the new margin at once: every line of text starts with ten blanks.
+  tmux.SendKeys("A");
+  tmux.SendText("Austen");
+  tmux.SendKeys("Enter Enter");
+  tmux.SendText("emma");
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: EMMA")) << tmux.Capture();
+  tmux.SendKeys("R");
+  ASSERT_TRUE(tmux.WaitFor("WordPerfect")) << tmux.Capture();
+  tmux.SendKeys("F");
+  ASSERT_TRUE(tmux.WaitFor("Filename:")) << tmux.Capture();
+  tmux.SendText("margin");
+  tmux.SendKeys("Enter");
+  std::string report;
+  ASSERT_TRUE(tmux.WaitUntil([&] {
+    report = ReadFile(books / "MARGIN.TXT");
+    return report.size() > 3 && report.substr(report.size() - 3) == "\f\r\n";
+  })) << report;
+  int text_lines = 0;
+  for (size_t start = 0, end; (end = report.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    std::string line = report.substr(start, end - start);
+    if (line.find_first_not_of(" \f") == std::string::npos) continue;
+    ++text_lines;
+    EXPECT_EQ(line.substr(0, 10), std::string(10, ' ')) << line;
+  }
+  EXPECT_GT(text_lines, 20) << report;
+  EXPECT_NE(report.find("\r\n" + std::string(10, ' ') + "Author.....: Austen "), std::string::npos)
+      << report;
+  ASSERT_TRUE(tmux.WaitFor("Send report to screen, printer, or file")) << tmux.Capture();
   Quit();
   ASSERT_TRUE(tmux.WaitFor("rc=0")) << tmux.Capture();
 
