@@ -126,6 +126,19 @@ inline bool OnScreen(const std::string& text) {
   return false;
 }
 
+inline uint8_t CharAt(int col, int row) {
+  return platform::GetCell(col - 1, row - 1).ch;
+}
+// Rows 2 to 25 with their attributes, to tell a screen given back exactly (row 1 holds the
+// running clock).
+inline std::string Snapshot() {
+  std::string all;
+  for (int row = 1; row < platform::kScreenRows; ++row) {
+    all += platform::headless::RowText(row) + platform::headless::RowAttrs(row);
+  }
+  return all;
+}
+
 // Keys that add one book through the form: author, title, subject and the rest blank.
 inline std::string AddBookKeys(const std::string& author, const std::string& title,
                                const std::string& subject = "") {
