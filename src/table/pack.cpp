@@ -86,7 +86,10 @@ class PackedFile {
     header.record_count = keep;
     platform::LocalTime now = platform::Now();
     SetDateAndCount(&header, now.year, now.month, now.day);
-    int rc = file.WriteAt(0, header.raw.data(), 8);
+    int rc = file.WriteAt(0, header.raw.data(), kDateAndCountBytes);
+    if (rc == 0 && MarkCodePage(&header)) {
+      rc = file.WriteAt(header_at::kCodePage, &header.raw[header_at::kCodePage], 1);
+    }
     if (rc == 0) rc = file.LockExclusive();
     // One rename over the table, so that its name never lacks a table.
     if (rc == 0) rc = platform::ReplaceFile(path_, d.real_path);
@@ -96,7 +99,7 @@ class PackedFile {
     file.Close();
     MapHeader(d);
     d.header = header;
-    std::copy_n(header.raw.begin(), 8, d.header_in_file.begin());
+    std::copy_n(header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
     d.eof_mark_in_place = true;
     d.update_state = kUnchanged;
     d.cache.Clear();

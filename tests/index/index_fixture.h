@@ -14,6 +14,7 @@
 #include "errors/errors.h"
 #include "errors/record_types.h"
 #include "index/index.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 #include "table/table.h"
 
@@ -65,14 +66,11 @@ inline void WriteBytes(const std::string& name, const std::string& bytes) {
 }
 
 inline int32_t I32At(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return static_cast<int32_t>(v);
+  return platform::GetLE32Signed(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 inline void PutI32(std::string& bytes, size_t at, int32_t value) {
-  auto v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  platform::PutLE32Signed(reinterpret_cast<uint8_t*>(bytes.data()) + at, value);
 }
 
 // One node of an index file as the format lays it out.

@@ -15,6 +15,7 @@
 
 #include "errors/errors.h"
 #include "errors/record_types.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
@@ -39,9 +40,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline uint32_t U32At(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return v;
+  return platform::GetLE32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 // The record of the small people table used by most tests: NAME C 10, AGE N 3, PAY N 7.2,
