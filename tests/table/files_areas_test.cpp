@@ -20,6 +20,7 @@ TEST_F(FilesAreasTest, NewTableHasHeaderTerminatorEndMarkAndReopensEmpty) {
   EXPECT_EQ(U32At(bytes, 4), 0u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[8]) | static_cast<uint8_t>(bytes[9]) << 8, 193);
   EXPECT_EQ(static_cast<uint8_t>(bytes[10]), 30);
+  EXPECT_EQ(bytes[29], 0x01);  // code page 437
   EXPECT_EQ(bytes.substr(32, 5), std::string("NAME\0", 5));
   EXPECT_EQ(bytes[32 + 11], 'C');
   EXPECT_EQ(bytes[192], 0x0D);
@@ -197,6 +198,45 @@ TEST_F(FilesAreasTest, AppendUpdatesCountDateAndEndMark) {
   EXPECT_EQ(bytes.back(), 0x1A);
   table::CloseDbf();
   EXPECT_EQ(FileBytes("PEOPLE.DBF"), bytes);
+}
+
+// A table marked with another code page reads as usual, keeps its mark while only read, and
+// is marked code page 437 by every way the header is written.
+TEST_F(FilesAreasTest, AForeignCodePageMarkBecomes437WhenTheHeaderIsWritten) {
+  struct Way {
+    const char* name;
+    void (*write)();
+  } ways[] = {
+      {"Append", [] { table::Append(); }},
+      {"Replace", [] { table::Replace(); }},
+      {"PackInPlace", [] { table::Pack(); }},
+      {"PackIntoANewFile",
+       [] {
+         table::DeleteRec();
+         table::Pack();
+       }},
+  };
+  OpenPeople();
+  AddPerson("ADA");
+  AddPerson("BOB");
+  table::CloseDbf();
+  std::string marked = FileBytes("PEOPLE.DBF");
+  marked[29] = 0x57;
+  for (const Way& way : ways) {
+    WriteBytes("PEOPLE.DBF", marked);
+    table::USE("people", person_);
+    table::GoTop();
+    EXPECT_EQ(person_.name.str(), "ADA       ") << way.name;
+    table::CloseDbf();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[29], 0x57) << way.name;
+    table::USE("people", person_);
+    table::GoTop();
+    way.write();
+    ASSERT_EQ(errors::ErrorCode(), 0) << way.name << ": " << errors::ErrorMessage();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[29], 0x01) << way.name << " (open)";
+    table::CloseDbf();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[29], 0x01) << way.name;
+  }
 }
 
 TEST_F(FilesAreasTest, SelectLimits) {
