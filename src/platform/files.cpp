@@ -236,25 +236,47 @@ std::string DisplayPath(const std::string& name) {
   }
   std::vector<std::string> parts;
   for (std::string& part : Split(path).parts) {
-    if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
       continue;
     }
     parts.push_back(std::move(part));
   }
+  // The file's own name as the caller spells it, in capitals; the directories as they are.
+  SplitName given = Split(name);
+  if (!parts.empty() && !given.parts.empty() && EqualNoCase(parts.back(), given.parts.back())) {
+    parts.back() = given.parts.back();
+    std::transform(parts.back().begin(), parts.back().end(), parts.back().begin(), FoldCase);
+  }
   std::string display;
   for (const std::string& part : parts) display += "/" + part;
   if (display.empty()) display = "/";
-  std::transform(display.begin(), display.end(), display.begin(), FoldCase);
   return display;
 }
 
-bool HasExtension(const std::string& name) {
-  SplitName split = Split(name);
-  if (split.parts.empty()) return false;
-  const std::string& last = split.parts.back();
-  return last != "." && last != ".." && last.find('.') != std::string::npos;
+size_t ExtensionDot(std::string_view name) {
+  size_t start = name.find_last_of("\\/");
+  start = start == std::string_view::npos ? 0 : start + 1;
+  if (start == 0 && name.size() >= 2 && name[1] == ':') start = 2;
+  std::string_view last = name.substr(start);
+  if (last == "." || last == "..") return std::string_view::npos;
+  size_t dot = last.rfind('.');
+  return dot == std::string_view::npos ? dot : start + dot;
+}
+
+bool HasExtension(std::string_view name) {
+  return ExtensionDot(name) != std::string_view::npos;
+}
+
+std::string WithDefaultExtension(std::string_view name, std::string_view ext) {
+  if (HasExtension(name)) return std::string(name);
+  return std::string(name) + "." + std::string(ext);
+}
+
+std::string ReplaceExtension(std::string_view name, std::string_view ext) {
+  size_t dot = ExtensionDot(name);
+  std::string stem(dot == std::string_view::npos ? name : name.substr(0, dot));
+  return stem + "." + std::string(ext);
 }
 
 bool FileExists(const std::string& name) {

@@ -4,7 +4,8 @@
 // component is matched without regard to case, an exact match preferred; a file that does not
 // exist is created in the real directory under the name as the caller spells it. The
 // directories' own spelling is never changed. The extension is looked for in the last component
-// only. Messages show DisplayPath(): the full path in upper case.
+// only. Messages show DisplayPath(): the full path, with the directories as they are spelled on
+// the disk and the file's own name in capitals.
 //
 // Letter case is compared for the ASCII letters only. Among several names that differ only in
 // case the exact spelling wins, then the first in byte order; a lookup for a file prefers a
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,12 +36,20 @@ int DosCodeFromErrno(int err);
 // to case, else the path where a new file of that name would be created. Relative names stay
 // relative to the current directory.
 std::string ResolvePath(const std::string& name);
-// The full absolute path of ResolvePath(name), "." and ".." removed, in upper case (ASCII
-// letters), '/' separating the directories, for messages.
+// The full absolute path of ResolvePath(name) for messages: "." and ".." removed, '/'
+// separating the directories, each directory as the file system spells it, and the file's own
+// name as name spells it, in capitals (ASCII letters).
 std::string DisplayPath(const std::string& name);
 
-// Whether the last component of the name has an extension (a '.'; "." and ".." have none).
-bool HasExtension(const std::string& name);
+// Extensions are looked for in the last component of a name only (after the last '\' or '/',
+// or after a leading drive "X:"); "." and ".." have none.
+// The position of the extension's dot in name; npos when there is none.
+size_t ExtensionDot(std::string_view name);
+bool HasExtension(std::string_view name);
+// The name with ".<ext>" added when its last component has no extension.
+std::string WithDefaultExtension(std::string_view name, std::string_view ext);
+// The name with the extension of its last component replaced by (or set to) ext.
+std::string ReplaceExtension(std::string_view name, std::string_view ext);
 
 bool FileExists(const std::string& name);  // an existing regular file
 bool DirectoryExists(const std::string& name);

@@ -121,21 +121,27 @@ TEST_F(FilesTest, NewFileGoesIntoTheRealDirectoryUnderTheGivenName) {
   EXPECT_EQ(f.path(), At("Data/New.Ind"));
 }
 
-TEST_F(FilesTest, HasExtensionLooksAtTheLastComponentOnly) {
+TEST_F(FilesTest, ExtensionsAreLookedForInTheLastComponentOnly) {
   struct Case {
     const char* name;
-    bool has;
+    const char* with_default;  // WithDefaultExtension(name, "TXT")
+    const char* replaced;      // ReplaceExtension(name, "$01")
   } cases[] = {
-      {"REPORT", false},
-      {"REPORT.TXT", true},
-      {"OUT.DIR/REPORT", false},
-      {"OUT.DIR\\REPORT", false},
-      {"C:REPORT", false},
-      {"a/b.c/d.e", true},
-      {"..", false},
-      {"../REPORT", false},
+      {"REPORT", "REPORT.TXT", "REPORT.$01"},
+      {"REPORT.LST", "REPORT.LST", "REPORT.$01"},
+      {"OUT.DIR/REPORT", "OUT.DIR/REPORT.TXT", "OUT.DIR/REPORT.$01"},
+      {"OUT.DIR\\REPORT", "OUT.DIR\\REPORT.TXT", "OUT.DIR\\REPORT.$01"},
+      {"C:REPORT", "C:REPORT.TXT", "C:REPORT.$01"},
+      {"C:.A/B", "C:.A/B.TXT", "C:.A/B.$01"},
+      {"a/b.c/d.e", "a/b.c/d.e", "a/b.c/d.$01"},
+      {"../REPORT", "../REPORT.TXT", "../REPORT.$01"},
+      {"..", "...TXT", "...$01"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HasExtension(c.name), c.has) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasExtension(c.name), c.with_default == std::string(c.name)) << c.name;
+    EXPECT_EQ(WithDefaultExtension(c.name, "TXT"), c.with_default) << c.name;
+    EXPECT_EQ(ReplaceExtension(c.name, "$01"), c.replaced) << c.name;
+  }
 }
 
 TEST_F(FilesTest, WildcardsMatchWithoutRegardToCase) {
@@ -251,17 +257,18 @@ TEST_F(FilesTest, SameFileByDeviceAndInode) {
   EXPECT_FALSE(SameFile(At("d/a.dbf"), At("d/missing.dbf")));
 }
 
-TEST_F(FilesTest, DisplayPathIsTheFullPathInUpperCase) {
+// Directories as the disk spells them (an upper-cased Unix path names no directory), the file's
+// own name in capitals.
+TEST_F(FilesTest, DisplayPathKeepsTheDirectoriesAndCapitalisesTheName) {
   MakeDir("Cat");
   MakeFile("Cat/fo.dbf", "");
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(At("Cat").c_str()), 0);
-  std::string upper_root = root_;
-  for (char& c : upper_root) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(DisplayPath("FO.DBF"), upper_root + "/CAT/FO.DBF");
-  EXPECT_EQ(DisplayPath("..\\cat\\.\\Fo.Dbf"), upper_root + "/CAT/FO.DBF");
-  EXPECT_EQ(DisplayPath("new.ind"), upper_root + "/CAT/NEW.IND");
+  EXPECT_EQ(DisplayPath("FO.DBF"), root_ + "/Cat/FO.DBF");
+  EXPECT_EQ(DisplayPath("..\\cat\\.\\Fo.Dbf"), root_ + "/Cat/FO.DBF");
+  EXPECT_EQ(DisplayPath("new.ind"), root_ + "/Cat/NEW.IND");
+  EXPECT_EQ(DisplayPath("missing/new.ind"), root_ + "/Cat/missing/NEW.IND");
   EXPECT_EQ(ResolvePath("FO.DBF"), "fo.dbf");  // relative names stay relative
   ASSERT_EQ(chdir(cwd), 0);
 }
