@@ -102,13 +102,35 @@ TEST_F(PackTest, ProgressReadsEveryRecord) {
   EXPECT_EQ(reads, 5 + 1);  // each record, then record 1 again
 }
 
-TEST_F(PackTest, EscAndNoLetsThePackFinish) {
-  FivePeople({2});
-  table::SetEscapeEnabled(true);
-  platform::headless::FeedKeys("\x1bxqn");
-  table::Pack();
-  EXPECT_EQ(platform::headless::RowText(1).substr(0, 20), "Abort Pack? [y/n]   ");
-  EXPECT_EQ(table::RecCount(), 4);
+// The question stands on the message row while it waits, and the row is drawn again as it was
+// after the answer, whichever it is.
+TEST_F(PackTest, TheAbortQuestionsRowComesBackAfterTheAnswer) {
+  for (const char* answer : {"n", "Y"}) {
+    SCOPED_TRACE(answer);
+    FivePeople({2});
+    const std::string frame = "\xC9" + std::string(78, '\xCD') + "\xBB";
+    for (int col = 0; col < 80; ++col) platform::PutCell(col, 1, {static_cast<uint8_t>(frame[col]), 0x1F});
+    platform::SetCursorPos(5, 10);
+    const std::string row = platform::headless::RowText(1);
+    const std::string attrs = platform::headless::RowAttrs(1);
+    table::SetEscapeEnabled(true);
+    platform::headless::FeedKeys("\x1b");
+    std::string asked;
+    platform::headless::SetIdle([&] {
+      asked = platform::headless::RowText(1);
+      platform::headless::FeedKeys("xq");
+      platform::headless::FeedKeys(answer);
+      platform::headless::SetIdle({});
+    });
+    table::Pack();
+    EXPECT_EQ(asked, "Abort Pack? [y/n] " + std::string(62, ' '));
+    EXPECT_EQ(platform::headless::RowText(1), row);
+    EXPECT_EQ(platform::headless::RowAttrs(1), attrs);
+    EXPECT_EQ(platform::CursorCol(), 5);
+    EXPECT_EQ(platform::CursorRow(), 10);
+    EXPECT_EQ(table::RecCount(), *answer == 'n' ? 4 : 5);
+    table::CloseDbf();
+  }
 }
 
 TEST_F(PackTest, EscAndYesLeavesTheTableExactlyAsItWas) {
