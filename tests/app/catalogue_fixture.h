@@ -36,6 +36,7 @@
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace app_test {
@@ -121,10 +122,6 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("COUNTRY");
-    char pattern[] = "/tmp/folianta_app_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     platform::CloseTerminal();
     platform::headless::SetMonochrome(false);
     platform::OpenTerminal(platform::Backend::kHeadless);
@@ -145,8 +142,6 @@ class CatalogueTest : public ::testing::Test {
     ResetAll();
     platform::CloseTerminal();
     platform::SetClockSource({});
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   static void ResetAll() {
@@ -218,8 +213,7 @@ class CatalogueTest : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"app"};
   int halt_code_ = 0;
 
  private:

@@ -16,6 +16,7 @@
 #include "index/index.h"
 #include "platform/coding.h"
 #include "platform/files.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace index_test {
@@ -96,10 +97,6 @@ inline HeaderImage HeaderOf(const std::string& bytes) {
 class IndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/folianta_index_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     errors::Reset();
     errors::SetReportAtOnce(false);
     table::Reset();
@@ -115,8 +112,6 @@ class IndexTest : public ::testing::Test {
     indexes::Reset();
     table::Reset();
     errors::Reset();
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Creates ITEMS.DBF (or another name) and opens it in the current area.
@@ -182,10 +177,9 @@ class IndexTest : public ::testing::Test {
     return recs;
   }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return sandbox_.Path(name); }
 
-  std::string dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"index"};
   Item item_[table::kMaxAreas + 1]{};
 };
 

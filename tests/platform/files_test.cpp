@@ -16,22 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace platform {
 namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/folianta_files_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-  }
   void TearDown() override {
     FailNthIo(IoKind::kRead, 0, 0);
     FailNthIo(IoKind::kWrite, 0, 0);
     FailNthIo(IoKind::kMap, 0, 0);
-    std::string command = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   std::string At(const std::string& rel) const { return root_ + "/" + rel; }
@@ -48,7 +43,8 @@ class FilesTest : public ::testing::Test {
     return std::string(buf, got);
   }
 
-  std::string root_;
+  test_support::Sandbox sandbox_{"files", test_support::Sandbox::Cd::kStay};
+  const std::string& root_ = sandbox_.dir();
 };
 
 TEST_F(FilesTest, ExactSpellingWinsOverOtherCaseVariants) {

@@ -20,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace table_test {
@@ -68,10 +69,6 @@ inline std::vector<table::FieldEntry> PersonFields() {
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/folianta_table_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     platform::OpenTerminal(platform::Backend::kHeadless);
     platform::headless::Reset();
     platform::SetClockSource([] {
@@ -98,8 +95,6 @@ class TableTest : public ::testing::Test {
     table::Reset();
     errors::Reset();  // stops the tick thread the error service started
     platform::SetClockSource({});
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Creates PEOPLE.DBF and opens it in the current area with person_ as record buffer.
@@ -123,10 +118,10 @@ class TableTest : public ::testing::Test {
     ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
   }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return sandbox_.Path(name); }
 
-  std::string dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"table"};
+  const std::string& dir_ = sandbox_.dir();
   Person person_{};
 };
 
