@@ -16,7 +16,9 @@
 // (a read-only file system), 100 read error, 101 write error, ...). Nothing here throws. Files
 // are opened close-on-exec.
 //
-// Tests can make the n-th read or write fail (FailNthIo) to reach the engines' failure paths.
+// Test builds can make the n-th operation of a kind fail (FailNthIo) to reach the engines'
+// failure paths; the hook is compiled only when FOLIANTA_FAULT_INJECTION is defined, which the
+// build does for the tests alone.
 #pragma once
 
 #include <cstddef>
@@ -118,9 +120,32 @@ class File {
   size_t map_size_ = 0;
 };
 
-// Test hook: the n-th read (or write, or mapping) of a File from now on fails with code, once,
-// and moves no bytes. n = 0 turns it off.
-enum class IoKind { kRead, kWrite, kMap };
+// The kinds of operation the test hook counts: each File operation, and the directory
+// operations (erase, rename and replace, the wildcard search).
+enum class IoKind {
+  kOpen,    // Open
+  kCreate,  // Create, CreateExclusive
+  kRead,
+  kWrite,
+  kMap,
+  kSize,
+  kTruncate,
+  kCommit,
+  kLock,
+  kClose,
+  kErase,
+  kRename,  // RenameFile, ReplaceFile
+  kFind,    // FindFiles
+};
+
+#ifdef FOLIANTA_FAULT_INJECTION
+// Test hook: the n-th operation of the kind from now on fails with code, once, and does nothing
+// else: it moves no bytes, opens, locks, renames and erases nothing (a failed Close still lets
+// the descriptor go, as the system does; a failed FindFiles finds nothing). An operation on a
+// File that is not open fails with 6 and is not counted. n = 0 turns it off; ClearIoFaults turns
+// every kind off.
 void FailNthIo(IoKind kind, int n, int code);
+void ClearIoFaults();
+#endif
 
 }  // namespace platform

@@ -107,8 +107,7 @@ class IndexTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::FailNthIo(platform::IoKind::kRead, 0, 0);
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+    platform::ClearIoFaults();
     indexes::Reset();
     table::Reset();
     errors::Reset();

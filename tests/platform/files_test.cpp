@@ -24,9 +24,7 @@ namespace {
 class FilesTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    FailNthIo(IoKind::kRead, 0, 0);
-    FailNthIo(IoKind::kWrite, 0, 0);
-    FailNthIo(IoKind::kMap, 0, 0);
+    ClearIoFaults();
   }
 
   std::string At(const std::string& rel) const { return root_ + "/" + rel; }
@@ -369,6 +367,89 @@ TEST_F(FilesTest, FailNthIoFailsExactlyThatOperationOnce) {
   FailNthIo(IoKind::kWrite, 1, 101);
   FailNthIo(IoKind::kWrite, 0, 0);
   EXPECT_EQ(f.WriteAt(0, "z", 1), 0);
+}
+
+// Each kind of operation fails once with the given code and leaves the files as they were; the
+// same operation then succeeds.
+TEST_F(FilesTest, FailNthIoFailsEveryKindOfOperationWithoutEffect) {
+  struct Case {
+    IoKind kind;
+    const char* name;
+    // Runs the operation on the file F.DAT ("abc", opened for writing in f); returns its code.
+    int (*run)(File& f, const std::string& root);
+  } cases[] = {
+      {IoKind::kOpen, "Open",
+       [](File&, const std::string& root) {
+         File g;
+         int rc = g.Open(root + "/f.dat", File::Mode::kRead);
+         return g.IsOpen() == (rc == 0) ? rc : -1;
+       }},
+      {IoKind::kCreate, "Create",
+       [](File&, const std::string& root) {
+         File g;
+         return g.Create(root + "/F.DAT");
+       }},
+      {IoKind::kCreate, "CreateExclusive",
+       [](File&, const std::string& root) {
+         File g;
+         return g.CreateExclusive(root + "/NEW.DAT");
+       }},
+      {IoKind::kSize, "Size",
+       [](File& f, const std::string&) {
+         uint64_t size = 0;
+         return f.Size(&size);
+       }},
+      {IoKind::kTruncate, "Truncate", [](File& f, const std::string&) { return f.Truncate(1); }},
+      {IoKind::kCommit, "Commit", [](File& f, const std::string&) { return f.Commit(); }},
+      {IoKind::kClose, "Close", [](File& f, const std::string&) { return f.Close(); }},
+      {IoKind::kErase, "EraseFile",
+       [](File&, const std::string& root) { return EraseFile(root + "/F.DAT"); }},
+      {IoKind::kRename, "RenameFile",
+       [](File&, const std::string& root) {
+         return RenameFile(root + "/F.DAT", root + "/G.DAT");
+       }},
+      {IoKind::kRename, "ReplaceFile",
+       [](File&, const std::string& root) {
+         return ReplaceFile(root + "/F.DAT", root + "/OLD.DAT");
+       }},
+      {IoKind::kFind, "FindFiles",
+       [](File&, const std::string& root) {
+         size_t found = FindFiles(root + "/*.DAT").size();  // a failed search finds nothing
+         return found == 0 ? 29 : found == 2 ? 0 : -1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeFile("F.DAT", "abc");
+    MakeFile("OLD.DAT", "old");
+    std::remove(At("G.DAT").c_str());
+    std::remove(At("NEW.DAT").c_str());
+    File f;
+    ASSERT_EQ(f.Open(At("F.DAT"), File::Mode::kReadWrite), 0);
+    FailNthIo(c.kind, 1, 29);
+    EXPECT_EQ(c.run(f, root_), 29);
+    EXPECT_EQ(Content(At("F.DAT")), "abc");
+    EXPECT_EQ(Content(At("OLD.DAT")), "old");
+    EXPECT_FALSE(FileExists(At("G.DAT")));
+    EXPECT_FALSE(FileExists(At("NEW.DAT")));
+    if (c.kind == IoKind::kClose) {
+      EXPECT_FALSE(f.IsOpen());  // the descriptor is let go all the same
+      ASSERT_EQ(f.Open(At("F.DAT"), File::Mode::kReadWrite), 0);
+    }
+    EXPECT_EQ(c.run(f, root_), 0);
+  }
+}
+
+// A failed lock takes none: another descriptor of the file can take it.
+TEST_F(FilesTest, FailNthIoFailsALockWithoutTakingIt) {
+  MakeFile("T.DBF", "x");
+  File first, second;
+  ASSERT_EQ(first.Open(At("T.DBF"), File::Mode::kReadWrite), 0);
+  ASSERT_EQ(second.Open(At("T.DBF"), File::Mode::kReadWrite), 0);
+  FailNthIo(IoKind::kLock, 1, 5);
+  EXPECT_EQ(first.LockExclusive(), 5);
+  EXPECT_EQ(second.LockExclusive(), 0);
+  EXPECT_EQ(first.LockExclusive(), 32);
 }
 
 TEST(DosCodes, ErrnoMapsToTheErrorTable) {

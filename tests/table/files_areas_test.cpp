@@ -162,6 +162,29 @@ TEST_F(FilesAreasTest, SamePathInASecondAreaIsInUseHoweverSpelled) {
   }
 }
 
+// A lock held elsewhere is "in use"; any other failure to lock is a failure to open.
+TEST_F(FilesAreasTest, AFailedLockLeavesTheAreaEmpty) {
+  OpenPeople();
+  table::CloseDbf();
+  const struct {
+    int code;
+    int reported;
+    std::string message;
+  } cases[] = {
+      {32, 214, "File: " + platform::DisplayPath("PEOPLE.DBF") + " is already in use. [USE]"},
+      {5, 5, "Failure to open " + platform::DisplayPath("PEOPLE.DBF") + " [OpenDbf]"},
+  };
+  for (const auto& c : cases) {
+    platform::FailNthIo(platform::IoKind::kLock, 1, c.code);
+    table::USE("people", person_);
+    EXPECT_EQ(errors::ErrorCode(), c.reported);
+    EXPECT_EQ(errors::ErrorMessage(), c.message);
+    EXPECT_FALSE(table::AreaInUse(1));
+  }
+  table::USE("people", person_);
+  EXPECT_EQ(errors::ErrorCode(), 0);
+}
+
 TEST_F(FilesAreasTest, EmptySpecificationOnlyCloses) {
   OpenPeople();
   table::USE("", nullptr, 0);

@@ -157,15 +157,25 @@ TEST_F(PackTest, EscIsIgnoredWhileEscapeIsOff) {
   EXPECT_EQ(table::RecCount(), 4);
 }
 
+// Writes of the packed file, its lock and its rename over the table.
 TEST_F(PackTest, AFailureLeavesTheOldTableAndNoPackedFile) {
-  for (int nth = 1; nth <= 3; ++nth) {
-    SCOPED_TRACE(nth);
+  const struct {
+    platform::IoKind kind;
+    int nth;
+    int code;
+  } faults[] = {{platform::IoKind::kWrite, 1, 101},
+                {platform::IoKind::kWrite, 2, 101},
+                {platform::IoKind::kWrite, 3, 101},
+                {platform::IoKind::kLock, 1, 5},
+                {platform::IoKind::kRename, 1, 5}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault.kind) * 10 + fault.nth);
     FivePeople({1, 3});
     std::string before = FileBytes("PEOPLE.DBF");
-    platform::FailNthIo(platform::IoKind::kWrite, nth, 101);
+    platform::FailNthIo(fault.kind, fault.nth, fault.code);
     table::Pack();
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
-    EXPECT_NE(errors::ErrorCode(), 0);
+    platform::ClearIoFaults();
+    EXPECT_EQ(errors::ErrorCode(), fault.code);
     EXPECT_EQ(FileBytes("PEOPLE.DBF"), before);
     ExpectOnlyTheTable();
     table::CloseDbf();

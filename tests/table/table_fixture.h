@@ -89,9 +89,7 @@ class TableTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::FailNthIo(platform::IoKind::kRead, 0, 0);
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
-    platform::FailNthIo(platform::IoKind::kMap, 0, 0);
+    platform::ClearIoFaults();
     table::Reset();
     errors::Reset();  // stops the tick thread the error service started
     platform::SetClockSource({});
