@@ -1,6 +1,7 @@
 // The read-only index file check.
 #include "index/check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -127,8 +128,13 @@ class Checker {
  private:
   bool Full() const { return result_.findings.size() >= kMaxFindings; }
 
+  // The ends and the tree walk meet the same nodes: a finding is recorded once.
   void Add(int32_t node, std::string text) {
-    if (!Full()) result_.findings.push_back({node, std::move(text)});
+    if (Full()) return;
+    for (const Finding& f : result_.findings) {
+      if (f.node == node && f.text == text) return;
+    }
+    result_.findings.push_back({node, std::move(text)});
   }
 
   bool Stop(int32_t node, std::string text) {
@@ -172,7 +178,9 @@ class Checker {
     const char* link = left ? "Left" : "Right";
     int32_t n = 1, from = 0;
     Node node;
-    for (int32_t steps = 0; steps <= result_.header.record_count; ++steps) {
+    // A chain longer than the keys or the nodes there are runs in a circle.
+    const int64_t most = std::min<int64_t>(result_.header.record_count, result_.node_records);
+    for (int64_t steps = 0; steps <= most; ++steps) {
       if (!Load(n, from, &node)) return;
       int32_t next = left ? node.left : node.right;
       if (next == 0) {

@@ -11,7 +11,8 @@
 //
 // Every finding names the node it is about (0 for the header) and says in words what is wrong.
 // A fault that leaves nothing sensible to read further (a wrong signature or key length, a file
-// shorter than its header) ends the check; otherwise it goes on, up to kMaxFindings findings.
+// shorter than its header) ends the check; otherwise it goes on, up to kMaxFindings findings,
+// each recorded once.
 #pragma once
 
 #include <cstdint>

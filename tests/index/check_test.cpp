@@ -127,7 +127,6 @@ TEST_F(CheckTest, EveryFaultIsFoundWithItsNode) {
        CheckScope::kTree,
        {"node 3: links to node 7, beyond the file's 5 nodes",
         "node 3: links to node 6, beyond the file's 5 nodes",
-        "node 3: links to node 7, beyond the file's 5 nodes",
         "header: the tree holds 5 keys, RecordCount is 7"}},
       {"HeaderOnly",
        [](std::string& b) { b.resize(indexes::kHeaderBytes); },
@@ -171,8 +170,7 @@ TEST_F(CheckTest, TheEndKeysAreComparedWithTheirRecordsNow) {
   EXPECT_EQ(Check(built_, indexes::CheckScope::kTree, expect),
             (std::vector<std::string>{
                 "node 7: key [GUS       ] differs from record 7's key now, [ZACK      ]",
-                "node 2: key [BERT      ] differs from record 2's key now, [BOB       ]",
-                "node 7: key [GUS       ] differs from record 7's key now, [ZACK      ]"}));
+                "node 2: key [BERT      ] differs from record 2's key now, [BOB       ]"}));
 }
 
 TEST_F(CheckTest, AFileThatCannotBeOpenedIsNotChecked) {
