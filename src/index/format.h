@@ -78,8 +78,8 @@ inline const uint8_t* StoredKey(const uint8_t* record) {
 }
 
 // Encodes a node record from its parts, the key already of length key_len.
-inline void EncodeNodeParts(uint8_t* out, int32_t recno, int32_t self, int32_t right,
-                            int32_t left, int32_t parent, const uint8_t* key, int key_len) {
+inline void EncodeNodeParts(uint8_t* out, int32_t recno, int32_t self, int32_t right, int32_t left,
+                            int32_t parent, const uint8_t* key, int key_len) {
   platform::PutLE32Signed(out + node_at::kRecNo, recno);
   platform::PutLE32Signed(out + node_at::kSelf, self);
   platform::PutLE32Signed(out + node_at::kRight, right);

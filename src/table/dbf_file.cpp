@@ -139,9 +139,9 @@ platform::LocalTime Today(Descriptor& d, bool append) {
 }  // namespace
 
 int WriteHeader(Descriptor& d, bool append) {
-  if (MarkCodePage(&d.header)) {
-    const size_t at = header_at::kCodePage;
-    if (int rc = WriteTable(d, at, &d.header.raw[at], 1); rc != 0) return rc;
+  if (CodePageMarkDiffers(d.header)) {
+    if (int rc = WriteTable(d, header_at::kCodePage, &kCodePage437, 1); rc != 0) return rc;
+    d.header.raw[header_at::kCodePage] = kCodePage437;
   }
   const platform::LocalTime today = Today(d, append);
   SetDateAndCount(&d.header, today.year, today.month, today.day);

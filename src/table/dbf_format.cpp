@@ -164,10 +164,8 @@ void SetDateAndCount(DbfHeader* header, int year, int month, int day) {
   PutLE32(&raw[header_at::kRecordCount], static_cast<uint32_t>(header->record_count));
 }
 
-bool MarkCodePage(DbfHeader* header) {
-  if (header->old_layout || header->raw[header_at::kCodePage] == kCodePage437) return false;
-  header->raw[header_at::kCodePage] = kCodePage437;
-  return true;
+bool CodePageMarkDiffers(const DbfHeader& header) {
+  return !header.old_layout && header.raw[header_at::kCodePage] != kCodePage437;
 }
 
 std::vector<uint8_t> EncodeNewMemo() {

@@ -109,9 +109,9 @@ std::vector<uint8_t> EncodeNewHeader(std::vector<FieldEntry>& fields, DbfHeader*
 // order.
 void SetDateAndCount(DbfHeader* header, int year, int month, int day);
 
-// Sets the code page mark of header.raw to 01h; true when it held another value (and the byte
-// must be written). The older layout has no mark: false.
-bool MarkCodePage(DbfHeader* header);
+// Whether the header's code page mark is another than 01h and must be written (header_at::
+// kCodePage, one byte kCodePage437). The older layout has no mark: false.
+bool CodePageMarkDiffers(const DbfHeader& header);
 
 // The bytes of an empty memo file.
 std::vector<uint8_t> EncodeNewMemo();

@@ -89,8 +89,9 @@ class PackedFile {
     platform::LocalTime now = platform::Now();
     SetDateAndCount(&header, now.year, now.month, now.day);
     int rc = file.WriteAt(0, header.raw.data(), kDateAndCountBytes);
-    if (rc == 0 && MarkCodePage(&header)) {
-      rc = file.WriteAt(header_at::kCodePage, &header.raw[header_at::kCodePage], 1);
+    if (rc == 0 && CodePageMarkDiffers(header)) {
+      rc = file.WriteAt(header_at::kCodePage, &kCodePage437, 1);
+      header.raw[header_at::kCodePage] = kCodePage437;
     }
     if (rc == 0) rc = file.LockExclusive();
     // One rename over the table, so that its name never lacks a table.

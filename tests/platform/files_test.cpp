@@ -23,9 +23,7 @@ namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    ClearIoFaults();
-  }
+  void TearDown() override { ClearIoFaults(); }
 
   std::string At(const std::string& rel) const { return root_ + "/" + rel; }
   void MakeDir(const std::string& rel) const { ASSERT_EQ(mkdir(At(rel).c_str(), 0755), 0); }
@@ -405,9 +403,7 @@ TEST_F(FilesTest, FailNthIoFailsEveryKindOfOperationWithoutEffect) {
       {IoKind::kErase, "EraseFile",
        [](File&, const std::string& root) { return EraseFile(root + "/F.DAT"); }},
       {IoKind::kRename, "RenameFile",
-       [](File&, const std::string& root) {
-         return RenameFile(root + "/F.DAT", root + "/G.DAT");
-       }},
+       [](File&, const std::string& root) { return RenameFile(root + "/F.DAT", root + "/G.DAT"); }},
       {IoKind::kRename, "ReplaceFile",
        [](File&, const std::string& root) {
          return ReplaceFile(root + "/F.DAT", root + "/OLD.DAT");

@@ -163,8 +163,7 @@ TEST_F(FieldsTest, StoredDatesReadIntoTheBuffer) {
   const struct {
     const char* stored;
     const char* text;
-  } cases[] = {
-      {"19941225", "12/25/1994"}, {"        ", "  /  /    "}, {"00000000", "  /  /    "}};
+  } cases[] = {{"19941225", "12/25/1994"}, {"        ", "  /  /    "}, {"00000000", "  /  /    "}};
   OpenPeople();
   AddPerson("A");
   table::CloseDbf();

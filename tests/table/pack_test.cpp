@@ -109,7 +109,8 @@ TEST_F(PackTest, TheAbortQuestionsRowComesBackAfterTheAnswer) {
     SCOPED_TRACE(answer);
     FivePeople({2});
     const std::string frame = "\xC9" + std::string(78, '\xCD') + "\xBB";
-    for (int col = 0; col < 80; ++col) platform::PutCell(col, 1, {static_cast<uint8_t>(frame[col]), 0x1F});
+    for (int col = 0; col < 80; ++col)
+      platform::PutCell(col, 1, {static_cast<uint8_t>(frame[col]), 0x1F});
     platform::SetCursorPos(5, 10);
     const std::string row = platform::headless::RowText(1);
     const std::string attrs = platform::headless::RowAttrs(1);
