@@ -13,7 +13,8 @@
 // and rebuilt, so that no start halts on a stale index.
 //
 // The test is the index engine's file check (index/check.h) over the header and the nodes on the
-// way to the first and last keys, without opening the file in a work area.
+// way to the first and last keys, without opening the file in a work area; any finding there (a
+// broken chain or node as well) makes the file unusable.
 #pragma once
 
 #include <string_view>
