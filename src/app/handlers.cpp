@@ -1,6 +1,6 @@
-// The screens behind the function keys, the settings file and the book report are not built
-// yet: these handlers are registered so that the keys are in place, and do nothing else. The
-// manual and configuration handlers already hold CommandActive as they will while they run.
+// The screens behind the function keys and the settings file are not built yet: these handlers
+// are registered so that the keys are in place, and do nothing else. The manual and
+// configuration handlers already hold CommandActive as they will while they run.
 #include "app/handlers.h"
 
 #include "app/state.h"
@@ -21,18 +21,6 @@ void SettingsDialog() {
 
 void MachineInfo() {}
 
-void AddWant() {}
-
-void EditWant() {}
-
-void DeleteWant() {}
-
-void PrintWants() {}
-
-void Contacts() {}
-
 void ReadSettings() {}
-
-void BookReport() {}
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +30,10 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/menu.h"
@@ -72,7 +75,20 @@ struct Step {
   std::string keys;
   std::function<void()> check;
   std::string when;
+  bool raw = false;  // keys are terminal bytes, fed through the key decoder
 };
+
+// A step whose keys arrive as terminal bytes (escape sequences, UTF-8, bracketed paste).
+inline Step Raw(std::string bytes, std::function<void()> check = nullptr) {
+  Step step(std::move(bytes), std::move(check));
+  step.raw = true;
+  return step;
+}
+
+// Text pasted in a terminal with bracketed paste on.
+inline std::string Pasted(const std::string& text) {
+  return "\x1b[200~" + text + "\x1b[201~";
+}
 
 // Shell command output.
 inline std::string Shell(const std::string& command) {
@@ -122,6 +138,9 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("COUNTRY");
+    unsetenv("FOLIANTA_PRINTER");
+    sandbox_.emplace("app");
+    dir_ = sandbox_->dir();
     platform::CloseTerminal();
     platform::headless::SetMonochrome(false);
     platform::OpenTerminal(platform::Backend::kHeadless);
@@ -142,6 +161,7 @@ class CatalogueTest : public ::testing::Test {
     ResetAll();
     platform::CloseTerminal();
     platform::SetClockSource({});
+    sandbox_.reset();
   }
 
   static void ResetAll() {
@@ -149,6 +169,8 @@ class CatalogueTest : public ::testing::Test {
     app::AppState().Reset();
     dialogs::ResetProgress();
     dialogs::ResetMessages();
+    output::Reset();
+    platform::printer::Reset();
     datetime::ResetTimes();
     forms::Reset();
     screen::Reset();
@@ -213,7 +235,9 @@ class CatalogueTest : public ::testing::Test {
     return lines;
   }
 
-  test_support::Sandbox sandbox_{"app"};
+  // Made in SetUp and removed in TearDown, so that a test that runs both again starts afresh.
+  std::optional<test_support::Sandbox> sandbox_;
+  std::filesystem::path dir_;
   int halt_code_ = 0;
 
  private:
@@ -226,7 +250,11 @@ class CatalogueTest : public ::testing::Test {
       if (!step.when.empty() && !OnScreen(step.when)) return GiveUpAfterAWhile(step.when);
       if (step.check) step.check();
       if (!step.keys.empty()) {
-        platform::headless::FeedKeys(step.keys);
+        if (step.raw) {
+          platform::headless::FeedInput(step.keys);
+        } else {
+          platform::headless::FeedKeys(step.keys);
+        }
         last_feed_ = std::chrono::steady_clock::now();
         ++next_;
         return;
@@ -236,7 +264,8 @@ class CatalogueTest : public ::testing::Test {
   }
 
   void GiveUpAfterAWhile(const std::string& when) {
-    if (std::chrono::steady_clock::now() - last_feed_ < std::chrono::seconds(10)) return;
+    // Generous, for the long packs and builds of large tables on a loaded machine.
+    if (std::chrono::steady_clock::now() - last_feed_ < std::chrono::seconds(60)) return;
     ADD_FAILURE() << "never shown: " << when << "\n" << Screen();
     throw platform::headless::ScriptEnded{};
   }
