@@ -100,9 +100,7 @@ inline std::string AuthorKey() {
 
 class BrowseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Restart();
-  }
+  void SetUp() override { Restart(); }
   // Every module back to its start, the tables closed; the directory stays.
   void Restart(bool monochrome = false) {
     ResetAll();

@@ -27,11 +27,6 @@ using Rows = std::vector<std::string>;
 
 class ViewerTest : public screen_test::HeadlessScreen {
  protected:
-  void SetUp() override {
-    HeadlessScreen::SetUp();
-  }
-  void TearDown() override { HeadlessScreen::TearDown(); }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string path = dir_ + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
