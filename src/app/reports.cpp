@@ -9,6 +9,7 @@
 #include "app/find.h"
 #include "app/handlers.h"
 #include "app/state.h"
+#include "app/tables.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
 #include "dialogs/progress.h"
@@ -35,12 +36,6 @@ constexpr int kLightGrey = 7;
 constexpr int kMaxMargin = 20;
 constexpr int kFileNameWidth = 12;
 constexpr int kFileExists = 80;
-
-// The files of the catalogue directory that a report or an export must never write over.
-constexpr std::string_view kCatalogueFiles[] = {
-    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",     "FOS.IND", "FOT.IND",
-    "FOD.IND", "FOL.IND",  "WANT.IND",    "CONTACT.IND", "FO.CFG",  "FO.DOC",
-};
 
 // One report's page layout and destination.
 struct ReportRun {
@@ -108,30 +103,6 @@ std::string Money(double amount) {
 }
 
 // ---- The dialog ----
-
-std::string LastComponent(const std::string& name) {
-  size_t sep = name.find_last_of("\\/");
-  if (sep != std::string::npos) return name.substr(sep + 1);
-  return name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
-}
-
-bool InCatalogueDirectory(const std::string& name) {
-  std::string dir = table::DirectoryPart(name);
-  if (dir.empty()) return true;
-  if (dir.size() > 1) dir.pop_back();
-  return platform::SameFile(dir, ".");
-}
-
-// The name is one of the catalogue's files: the same file, or its name in this directory.
-bool NamesCatalogueFile(const std::string& name) {
-  std::string base = table::UpperAscii(LastComponent(name));
-  bool here = InCatalogueDirectory(name);
-  for (std::string_view file : kCatalogueFiles) {
-    if (platform::SameFile(name, std::string(file))) return true;
-    if (here && base == file) return true;
-  }
-  return false;
-}
 
 bool NameAccepted(const std::string& typed) {
   if (typed.find_first_of("*?") != std::string::npos) return false;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace app_test {
@@ -126,6 +128,19 @@ inline bool OnScreen(const std::string& text) {
   return false;
 }
 
+inline uint8_t CharAt(int col, int row) {
+  return platform::GetCell(col - 1, row - 1).ch;
+}
+// Rows 2 to 25 with their attributes, to tell a screen given back exactly (row 1 holds the
+// running clock).
+inline std::string Snapshot() {
+  std::string all;
+  for (int row = 1; row < platform::kScreenRows; ++row) {
+    all += platform::headless::RowText(row) + platform::headless::RowAttrs(row);
+  }
+  return all;
+}
+
 // Keys that add one book through the form: author, title, subject and the rest blank.
 inline std::string AddBookKeys(const std::string& author, const std::string& title,
                                const std::string& subject = "") {
@@ -137,10 +152,8 @@ class CatalogueTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("COUNTRY");
     unsetenv("FOLIANTA_PRINTER");
-    char pattern[] = "/tmp/folianta_app_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    sandbox_.emplace("app");
+    dir_ = sandbox_->dir();
     platform::CloseTerminal();
     platform::headless::SetMonochrome(false);
     platform::OpenTerminal(platform::Backend::kHeadless);
@@ -161,8 +174,7 @@ class CatalogueTest : public ::testing::Test {
     ResetAll();
     platform::CloseTerminal();
     platform::SetClockSource({});
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
+    sandbox_.reset();
   }
 
   static void ResetAll() {
@@ -236,8 +248,9 @@ class CatalogueTest : public ::testing::Test {
     return lines;
   }
 
+  // Made in SetUp and removed in TearDown, so that a test that runs both again starts afresh.
+  std::optional<test_support::Sandbox> sandbox_;
   std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
   int halt_code_ = 0;
 
  private:
