@@ -25,6 +25,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "errors/errors.h"
@@ -74,6 +75,7 @@ struct Descriptor {
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
   std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
   bool record_map_made = false;
+  std::unordered_map<int32_t, int32_t> run_ends;  // first node of a run of equal keys -> last
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };
@@ -215,6 +217,15 @@ bool PeekNode(const Slot& s, int32_t n, Node* out);
 const uint8_t* BufferedRecord(const Slot& s, int32_t n);
 // The bytes of record n where memory holds them, unchecked; nullptr otherwise.
 const uint8_t* PeekRecord(const Slot& s, int32_t n);
+// A node's key, links and record number for a descent: read in place where memory holds the
+// node, else loaded into scratch (the key then stays valid until scratch changes).
+struct NodeLinks {
+  std::string_view key;
+  int32_t recno = 0;
+  int32_t left = 0;
+  int32_t right = 0;
+};
+NodeLinks Links(const Slot& s, int32_t n, Node* scratch);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
 void CountStep(const Slot& s, int64_t& steps, int32_t n);
 
@@ -227,6 +238,31 @@ bool NodeOfRecord(const Slot& s, int32_t recno, std::string_view key, Node* out)
 // Keeps the map current: a node written, a record's node deleted.
 void NoteNode(Descriptor& d, const Node& node);
 void ForgetRecord(Descriptor& d, int32_t recno);
+
+// ---- Runs of equal keys (runs.cpp) ----
+
+// The last node of the remembered run of equal keys that starts at node first (first itself
+// when none is remembered).
+int32_t RunEnd(const Descriptor& d, int32_t first);
+// Follows one descent over the nodes it visits, remembering the long runs of equal keys it
+// walks along Right links.
+class RunWalk {
+ public:
+  // Node n with this key was visited and the descent goes on to its Right (right) or Left link.
+  void Visit(Descriptor& d, int32_t n, std::string_view key, bool right);
+  // The descent stopped.
+  void End(Descriptor& d);
+
+ private:
+  int32_t first_ = 0;
+  int32_t last_ = 0;
+  int64_t length_ = 0;
+  std::array<char, kKeyCapacity> key_{};
+  size_t key_len_ = 0;
+};
+// Called before node is written over old_record (its bytes where memory holds them, else
+// nullptr): forgets the remembered runs when the write may change one.
+void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node);
 
 // ---- Keys (keys.cpp) ----
 
@@ -305,5 +341,13 @@ void Reindex();
 // ---- Building (build.cpp) ----
 
 void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions options);
+struct BuildRequest {
+  KeyMaker key_maker = nullptr;
+  std::string path;
+  IndexOptions options;
+};
+// The files of a set, each as BuildIndex makes it, from one pass over the table (one by one
+// when there are fewer than two files or records, or with the progress text on).
+void BuildIndexes(const std::vector<BuildRequest>& requests);
 
 }  // namespace indexes

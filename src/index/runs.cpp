@@ -1,0 +1,64 @@
+// Runs of equal keys. A build puts the first of a run of equal keys on top of its subtree with
+// the rest in its Right subtree, and an append of an equal key goes after them, so a run hangs
+// from its first node as a chain of Right links, as long as the run. A descent that passes a
+// run goes right at every node of it (all compare alike); the index remembers where each long
+// run it has walked ends, so later descents jump from its first node to its last.
+//
+// Only a write that changes a node's key or one of its Right links can change a run, so Store
+// forgets the runs then (and when the node's old contents are not in memory to tell). A node
+// inside a run always has a Right link, so one given to a node that had none (an append's new
+// leaf) changes no run.
+#include <cstring>
+
+#include "index/engine.h"
+
+namespace indexes {
+namespace {
+
+// Runs shorter than this are walked every time; at most kMaxRuns are remembered.
+constexpr int64_t kShortestRun = 8;
+constexpr size_t kMaxRuns = 65536;
+
+}  // namespace
+
+int32_t RunEnd(const Descriptor& d, int32_t first) {
+  if (d.run_ends.empty()) return first;
+  auto it = d.run_ends.find(first);
+  return it == d.run_ends.end() ? first : it->second;
+}
+
+void RunWalk::Visit(Descriptor& d, int32_t n, std::string_view key, bool right) {
+  if (first_ != 0 && right && key == std::string_view(key_.data(), key_len_)) {
+    last_ = n;
+    ++length_;
+    return;
+  }
+  End(d);
+  if (!right) return;
+  first_ = last_ = n;
+  key_len_ = key.size();
+  std::memcpy(key_.data(), key.data(), key.size());
+  length_ = 1;
+}
+
+void RunWalk::End(Descriptor& d) {
+  if (first_ != 0 && length_ >= kShortestRun) {
+    if (d.run_ends.size() >= kMaxRuns) d.run_ends.clear();
+    d.run_ends[first_] = last_;
+  }
+  first_ = 0;
+}
+
+void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node) {
+  if (node.self >= d.records) return;
+  if (old_record == nullptr) return d.run_ends.clear();
+  // A Right link put where there was none hangs a node below the last of a run at most: the
+  // run still holds from its first node to its last.
+  int32_t old_right = StoredLink(old_record, false);
+  bool links_kept = old_right == node.right || old_right == 0;
+  if (!links_kept || std::memcmp(StoredKey(old_record), node.key.data(), d.key_len) != 0) {
+    d.run_ends.clear();
+  }
+}
+
+}  // namespace indexes
