@@ -2,7 +2,7 @@
 # Index engine figures against sqlite3 in process (bench/sqlite_bench.cpp) and sort, on the
 # same books, for each size:
 #   index_on_author    one index built                vs  sort of its keys, less sort's start
-#   index_on_five      the five orders built          vs  five CREATE INDEX
+#   index_on_five      the five orders built together vs  five CREATE INDEX
 #   find_prefix        10,000 prefix Finds            vs  10,000 range queries on an index
 #   ordered_traversal  every book in author order     vs  SELECT in index order
 #   append_5idx        10,000 appends, five indexes   vs  10,000 autocommit INSERTs

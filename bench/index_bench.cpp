@@ -2,7 +2,7 @@
 // default) in FOLIANTA_BENCH_DIR (a fresh temporary directory by default), with the catalogue's
 // five orders and key makers (author, subject, title, date bought, loaned to):
 //   IndexOnAuthor      Index_On of the author order
-//   IndexOnFive        all five orders built
+//   IndexOnFive        all five orders built together (Index_On_Set, one pass over the table)
 //   FindPrefix         10,000 FINDs of three-letter prefixes of authors, five indexes open
 //   OrderedTraversal   GoTop, then SKIP(1) to the end in author order, five indexes open
 //   Append5            10,000 appends, five indexes open, after a fresh build
@@ -189,10 +189,17 @@ void BM_IndexOnAuthor(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexOnAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The five files as the program builds them: from one pass over the table.
 void BM_IndexOnFive(benchmark::State& state) {
   MakeFiles();
-  for (auto _ : state) Build("FO.DBF", "T");
+  table::USE(At("FO.DBF"), book);
+  std::vector<std::string> names;
+  for (const Order& o : kOrders) names.push_back(At(o.name + std::string("T")));
+  std::vector<indexes::IndexSpec> set;
+  for (size_t i = 0; i < names.size(); ++i) set.push_back({kOrders[i].key_maker, names[i]});
+  for (auto _ : state) indexes::Index_On_Set(set);
   Check(state);
+  table::CloseDbf();
 }
 BENCHMARK(BM_IndexOnFive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
