@@ -75,7 +75,15 @@ struct Descriptor {
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
   std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
   bool record_map_made = false;
-  std::unordered_map<int32_t, int32_t> run_ends;  // first node of a run of equal keys -> last
+  // First node of a run of equal keys -> its last node and the generation it was seen in; only
+  // entries of the current generation hold (forgetting every run is one increment).
+  struct RunEndEntry {
+    int32_t last = 0;
+    uint32_t generation = 0;
+  };
+  std::unordered_map<int32_t, RunEndEntry> run_ends;
+  uint32_t run_generation = 1;
+  int64_t live_runs = 0;  // entries made in the current generation
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };

@@ -181,7 +181,7 @@ void MapFile(Descriptor& d) {
 
 void Store(const Slot& s, const Node& node) {
   Descriptor& d = *s.d;
-  if (!d.run_ends.empty()) NoteWrite(d, PeekRecord(s, node.self), node);
+  if (d.live_runs > 0) NoteWrite(d, PeekRecord(s, node.self), node);
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   EncodeNode(node, d.key_len, buf);
   uint64_t offset = static_cast<uint64_t>(node.self) * d.node_size;

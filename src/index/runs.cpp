@@ -19,12 +19,22 @@ namespace {
 constexpr int64_t kShortestRun = 8;
 constexpr size_t kMaxRuns = 65536;
 
+// Forgets every remembered run.
+void ForgetRuns(Descriptor& d) {
+  if (++d.run_generation == 0) {  // after four billion: no old entry may come back
+    d.run_ends.clear();
+    d.run_generation = 1;
+  }
+  d.live_runs = 0;
+}
+
 }  // namespace
 
 int32_t RunEnd(const Descriptor& d, int32_t first) {
-  if (d.run_ends.empty()) return first;
+  if (d.live_runs == 0) return first;
   auto it = d.run_ends.find(first);
-  return it == d.run_ends.end() ? first : it->second;
+  if (it == d.run_ends.end() || it->second.generation != d.run_generation) return first;
+  return it->second.last;
 }
 
 void RunWalk::Visit(Descriptor& d, int32_t n, std::string_view key, bool right) {
@@ -44,20 +54,22 @@ void RunWalk::Visit(Descriptor& d, int32_t n, std::string_view key, bool right) 
 void RunWalk::End(Descriptor& d) {
   if (first_ != 0 && length_ >= kShortestRun) {
     if (d.run_ends.size() >= kMaxRuns) d.run_ends.clear();
-    d.run_ends[first_] = last_;
+    Descriptor::RunEndEntry& entry = d.run_ends[first_];
+    if (entry.generation != d.run_generation) ++d.live_runs;
+    entry = {last_, d.run_generation};
   }
   first_ = 0;
 }
 
 void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node) {
-  if (node.self >= d.records) return;
-  if (old_record == nullptr) return d.run_ends.clear();
+  if (d.live_runs == 0 || node.self >= d.records) return;
+  if (old_record == nullptr) return ForgetRuns(d);
   // A Right link put where there was none hangs a node below the last of a run at most: the
   // run still holds from its first node to its last.
   int32_t old_right = StoredLink(old_record, false);
   bool links_kept = old_right == node.right || old_right == 0;
   if (!links_kept || std::memcmp(StoredKey(old_record), node.key.data(), d.key_len) != 0) {
-    d.run_ends.clear();
+    ForgetRuns(d);
   }
 }
 
