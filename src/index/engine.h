@@ -82,6 +82,7 @@ struct Descriptor {
     uint32_t generation = 0;
   };
   std::unordered_map<int32_t, RunEndEntry> run_ends;
+  std::vector<uint64_t> run_heads;  // a bit for every node that has an entry (of any generation)
   uint32_t run_generation = 1;
   int64_t live_runs = 0;  // entries made in the current generation
 
@@ -232,6 +233,7 @@ struct NodeLinks {
   int32_t recno = 0;
   int32_t left = 0;
   int32_t right = 0;
+  bool in_place = false;  // the key lies in the file's bytes in memory, not in scratch
 };
 NodeLinks Links(const Slot& s, int32_t n, Node* scratch);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
@@ -256,8 +258,8 @@ int32_t RunEnd(const Descriptor& d, int32_t first);
 // walks along Right links.
 class RunWalk {
  public:
-  // Node n with this key was visited and the descent goes on to its Right (right) or Left link.
-  void Visit(Descriptor& d, int32_t n, std::string_view key, bool right);
+  // Node n was visited and the descent goes on to its Right (right) or Left link.
+  void Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right);
   // The descent stopped.
   void End(Descriptor& d);
 
@@ -265,8 +267,8 @@ class RunWalk {
   int32_t first_ = 0;
   int32_t last_ = 0;
   int64_t length_ = 0;
-  std::array<char, kKeyCapacity> key_{};
-  size_t key_len_ = 0;
+  std::string_view key_;                 // the run's key: in place, or in copy_
+  std::array<char, kKeyCapacity> copy_{};
 };
 // Called before node is written over old_record (its bytes where memory holds them, else
 // nullptr): forgets the remembered runs when the write may change one.

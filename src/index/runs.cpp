@@ -23,22 +23,34 @@ constexpr size_t kMaxRuns = 65536;
 void ForgetRuns(Descriptor& d) {
   if (++d.run_generation == 0) {  // after four billion: no old entry may come back
     d.run_ends.clear();
+    d.run_heads.clear();
     d.run_generation = 1;
   }
   d.live_runs = 0;
 }
 
+bool MarkedHead(const Descriptor& d, int32_t n) {
+  size_t word = static_cast<size_t>(n) / 64;
+  return word < d.run_heads.size() && (d.run_heads[word] >> (n % 64) & 1) != 0;
+}
+
+void MarkHead(Descriptor& d, int32_t n) {
+  size_t word = static_cast<size_t>(n) / 64;
+  if (word >= d.run_heads.size()) d.run_heads.resize(word + 1, 0);
+  d.run_heads[word] |= uint64_t{1} << (n % 64);
+}
+
 }  // namespace
 
 int32_t RunEnd(const Descriptor& d, int32_t first) {
-  if (d.live_runs == 0) return first;
+  if (d.live_runs == 0 || !MarkedHead(d, first)) return first;
   auto it = d.run_ends.find(first);
   if (it == d.run_ends.end() || it->second.generation != d.run_generation) return first;
   return it->second.last;
 }
 
-void RunWalk::Visit(Descriptor& d, int32_t n, std::string_view key, bool right) {
-  if (first_ != 0 && right && key == std::string_view(key_.data(), key_len_)) {
+void RunWalk::Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right) {
+  if (first_ != 0 && right && at.key == key_) {
     last_ = n;
     ++length_;
     return;
@@ -46,17 +58,24 @@ void RunWalk::Visit(Descriptor& d, int32_t n, std::string_view key, bool right) 
   End(d);
   if (!right) return;
   first_ = last_ = n;
-  key_len_ = key.size();
-  std::memcpy(key_.data(), key.data(), key.size());
+  key_ = at.key;
+  if (!at.in_place) {  // scratch changes with the next node: keep a copy
+    std::memcpy(copy_.data(), at.key.data(), at.key.size());
+    key_ = std::string_view(copy_.data(), at.key.size());
+  }
   length_ = 1;
 }
 
 void RunWalk::End(Descriptor& d) {
   if (first_ != 0 && length_ >= kShortestRun) {
-    if (d.run_ends.size() >= kMaxRuns) d.run_ends.clear();
+    if (d.run_ends.size() >= kMaxRuns) {
+      d.run_ends.clear();
+      d.run_heads.clear();
+    }
     Descriptor::RunEndEntry& entry = d.run_ends[first_];
     if (entry.generation != d.run_generation) ++d.live_runs;
     entry = {last_, d.run_generation};
+    MarkHead(d, first_);
   }
   first_ = 0;
 }
