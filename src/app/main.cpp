@@ -61,7 +61,7 @@ void ShowRow(int row0, int col0, std::string_view text, uint8_t attr) {
 // Names of the extended keys, by scan code.
 std::string ScanName(uint8_t code) {
   using namespace platform::scan;
-  if (code >= kF1 && code < kF1 + 10) return "F" + std::to_string(code - kF1 + 1);
+  if (code >= kF1 && code < kF1 + 10) return 'F' + std::to_string(code - kF1 + 1);
   if (code >= kShiftF1 && code < kShiftF1 + 10)
     return "Shift+F" + std::to_string(code - kShiftF1 + 1);
   if (code >= kCtrlF1 && code < kCtrlF1 + 10) return "Ctrl+F" + std::to_string(code - kCtrlF1 + 1);
@@ -122,7 +122,9 @@ std::string ScanName(uint8_t code) {
 std::string KeyLine(uint8_t first, uint8_t second) {
   if (first == 0) {
     std::string name = ScanName(second);
-    return "0 " + std::to_string(second) + (name.empty() ? "" : "  " + name);
+    std::string line = "0 ";
+    line += std::to_string(second);
+    return name.empty() ? line : line + "  " + name;
   }
   std::string line = std::to_string(first);
   if (first >= 32 && first != 127) return line + " (" + static_cast<char>(first) + ")";

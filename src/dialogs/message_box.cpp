@@ -143,7 +143,7 @@ void BuildButtons(std::string_view options, Layout& box) {
     size_t end = labels.find(' ', i);
     if (end == std::string_view::npos) end = labels.size();
     std::string_view word = labels.substr(i, end - i);
-    std::string label = " " + std::string(word) + trailing;
+    std::string label = ' ' + std::string(word) + trailing;
     box.buttons.push_back({static_cast<int>(box.bar.size()), static_cast<int>(label.size()),
                            errors::UpCaseChar(static_cast<uint8_t>(word[0]))});
     box.bar += label;

@@ -189,15 +189,15 @@ double StrToReal(std::string_view s) {
   t.erase(0, std::min(t.find_first_not_of(" +"), t.size()));
   if (!t.empty() && t[0] == '-') {
     t.erase(0, std::min(t.find_first_not_of(" +-"), t.size()));
-    if (!t.empty() && t[0] == decimal_point) t.insert(0, "0");
-    t.insert(0, "-");
+    if (!t.empty() && t[0] == decimal_point) t.insert(0, 1, '0');
+    t.insert(0, 1, '-');
   }
   RemoveAll(t, ThousandsFor(decimal_point));
   if (decimal_point != '.') {
     size_t at = t.find(decimal_point);
     if (at != std::string::npos) t[at] = '.';
   }
-  if (!t.empty() && t[0] == '.') t.insert(0, "0");
+  if (!t.empty() && t[0] == '.') t.insert(0, 1, '0');
   CutAtFirst(t, ' ');
   size_t bad = t.find_first_not_of("0123456789.", t.size() > 0 && t[0] == '-' ? 1 : 0);
   if (bad != std::string::npos) t.resize(bad);
