@@ -80,6 +80,12 @@ struct AttrCase {
   const char* sgr;
 };
 
+// "Attr4F": the test's name shows the attribute it maps.
+std::string AttrName(const testing::TestParamInfo<AttrCase>& info) {
+  const char* hex = "0123456789ABCDEF";
+  return std::string("Attr") + hex[info.param.attr >> 4] + hex[info.param.attr & 15];
+}
+
 class ColourSgrTest : public testing::TestWithParam<AttrCase> {};
 TEST_P(ColourSgrTest, Maps) {
   EXPECT_EQ(Sgr(GetParam().attr, false), GetParam().sgr);
@@ -94,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AttrCase{0x62, "\x1b[0;32;43m"},      // green on brown
                     AttrCase{0x5D, "\x1b[0;95;45m"},      // bright magenta on magenta
                     AttrCase{0x94, "\x1b[0;31;44;5m"},    // blinking red on blue
-                    AttrCase{0xF0, "\x1b[0;30;47;5m"}));  // blink bit with background 7
+                    AttrCase{0xF0, "\x1b[0;30;47;5m"}),  // blink bit with background 7
+    AttrName);
 
 class MonochromeSgrTest : public testing::TestWithParam<AttrCase> {};
 TEST_P(MonochromeSgrTest, Maps) {
@@ -111,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, MonochromeSgrTest,
                                                   "\x1b[0;1m"},  // bright white on blue: bright
                                          AttrCase{0x87, "\x1b[0;5m"},    // blinking
                                          AttrCase{0x00, "\x1b[0;8m"},    // black on black: hidden
-                                         AttrCase{0x08, "\x1b[0;2m"}));  // dark grey: faint
+                                         AttrCase{0x08, "\x1b[0;2m"}),  // dark grey: faint
+                         AttrName);
 
 TEST_F(RenderTest, MonochromeOptionUsesMonochromeSgr) {
   options.monochrome = true;
