@@ -104,6 +104,7 @@ void Start() {
   services.GetAfterMove = GetAfterMove;
   services.SetAfterMove = SetAfterMove;
   services.CurrentArea = CurrentArea;
+  services.CallRecordReadHook = CallRecordReadHook;
   if (g_state.started) return;
   g_state.started = true;
   errors::AddExitProc(CloseAll);
