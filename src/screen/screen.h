@@ -52,7 +52,12 @@ constexpr uint16_t kMonoNormalCursor = 0x0C0D;
 constexpr uint16_t kMonoInsertCursor = 0x070D;
 constexpr uint16_t kHiddenCursor = 0x2020;
 
-// Box style byte bits.
+// Box style byte: a frame style in the low bits, plus the shadow and explode bits.
+constexpr uint8_t kFrameSingle = 1;
+constexpr uint8_t kFrameDouble = 2;
+constexpr uint8_t kFrameSolid = 3;
+constexpr uint8_t kFrameDoubleSides = 4;         // single top and bottom
+constexpr uint8_t kFrameDoubleTopAndBottom = 5;  // single sides
 constexpr uint8_t kBoxShadow = 0x80;
 constexpr uint8_t kBoxExplode = 0x40;
 

@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, BackgroundTest,
                                            BackgroundCase{"7", 0x7F}, BackgroundCase{"8", 0x1F},
                                            BackgroundCase{"", 0x1F}),
                          [](const auto& info) {
-                           return "Setting" + std::string(*info.param.setting ? info.param.setting
-                                                                              : "Empty");
+                           return "Setting" +
+                                  std::string(*info.param.setting ? info.param.setting : "Empty");
                          });
 
 TEST_F(StartupTest, AMonochromeDisplayKeepsTheDefaultColours) {

@@ -92,14 +92,14 @@ TEST_P(ColourSgrTest, Maps) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Attributes, ColourSgrTest,
-    testing::Values(AttrCase{0x07, "\x1b[0;37;40m"},      // grey on black
-                    AttrCase{0x4F, "\x1b[0;97;41m"},      // bright white on red
-                    AttrCase{0x1E, "\x1b[0;93;44m"},      // yellow on blue
-                    AttrCase{0x08, "\x1b[0;90;40m"},      // dark grey: bright black
-                    AttrCase{0x3B, "\x1b[0;96;46m"},      // bright cyan on cyan
-                    AttrCase{0x62, "\x1b[0;32;43m"},      // green on brown
-                    AttrCase{0x5D, "\x1b[0;95;45m"},      // bright magenta on magenta
-                    AttrCase{0x94, "\x1b[0;31;44;5m"},    // blinking red on blue
+    testing::Values(AttrCase{0x07, "\x1b[0;37;40m"},     // grey on black
+                    AttrCase{0x4F, "\x1b[0;97;41m"},     // bright white on red
+                    AttrCase{0x1E, "\x1b[0;93;44m"},     // yellow on blue
+                    AttrCase{0x08, "\x1b[0;90;40m"},     // dark grey: bright black
+                    AttrCase{0x3B, "\x1b[0;96;46m"},     // bright cyan on cyan
+                    AttrCase{0x62, "\x1b[0;32;43m"},     // green on brown
+                    AttrCase{0x5D, "\x1b[0;95;45m"},     // bright magenta on magenta
+                    AttrCase{0x94, "\x1b[0;31;44;5m"},   // blinking red on blue
                     AttrCase{0xF0, "\x1b[0;30;47;5m"}),  // blink bit with background 7
     AttrName);
 
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, MonochromeSgrTest,
                                          AttrCase{0x30, "\x1b[0;7m"},  // dark on a colour: reverse
                                          AttrCase{0x1F,
                                                   "\x1b[0;1m"},  // bright white on blue: bright
-                                         AttrCase{0x87, "\x1b[0;5m"},    // blinking
-                                         AttrCase{0x00, "\x1b[0;8m"},    // black on black: hidden
+                                         AttrCase{0x87, "\x1b[0;5m"},   // blinking
+                                         AttrCase{0x00, "\x1b[0;8m"},   // black on black: hidden
                                          AttrCase{0x08, "\x1b[0;2m"}),  // dark grey: faint
                          AttrName);
 
