@@ -7,6 +7,7 @@
 
 #include "datetime/digits.h"
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/screen.h"
@@ -180,9 +181,7 @@ void ResetClock() {
 }
 
 void SetClockFormat(std::string_view keywords) {
-  std::string text;
-  for (char c : keywords) text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  text += ' ';
+  std::string text = errors::UpperAscii(keywords) + " ";
 
   std::lock_guard lock(clock.slots_mutex);
   Slot& slot = CurrentSlot();

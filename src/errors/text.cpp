@@ -94,6 +94,10 @@ std::string LTrim(std::string_view s) {
   return start == std::string_view::npos ? std::string() : std::string(s.substr(start));
 }
 
+std::string Trim(std::string_view s) {
+  return RTrim(LTrim(s));
+}
+
 std::string Spaces(int n) {
   return std::string(ClampWidth(n), ' ');
 }
@@ -102,8 +106,13 @@ std::string Replicate(char c, int n) {
   return std::string(ClampWidth(n), c);
 }
 
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperAsciiChar(c);
+  return out;
+}
+
 uint8_t UpCaseChar(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
   switch (c) {
     case 0x81:
       return 0x9A;  // u umlaut
@@ -122,7 +131,7 @@ uint8_t UpCaseChar(uint8_t c) {
     case 0xA4:
       return 0xA5;  // n tilde
     default:
-      return c;
+      return static_cast<uint8_t>(UpperAsciiChar(static_cast<char>(c)));
   }
 }
 

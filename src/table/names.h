@@ -1,5 +1,5 @@
-// File-name and text helpers of the table engine: extensions in the last path component, base
-// names for aliases, ASCII upper-casing and blank trimming as the engine's texts need them.
+// File-name helpers of the table engine: extensions in the last path component, base names for
+// aliases.
 #pragma once
 
 #include <string>
@@ -17,9 +17,5 @@ std::string ReplaceExtension(const std::string& name, std::string_view ext);
 std::string BaseName(const std::string& name);
 // The directory part up to and including the last separator; empty when there is none.
 std::string DirectoryPart(const std::string& name);
-
-std::string UpperAscii(std::string_view s);
-std::string RTrimBlanks(std::string_view s);
-std::string TrimBlanks(std::string_view s);
 
 }  // namespace table
