@@ -16,8 +16,7 @@ namespace datetime {
 
 namespace {
 
-// The tick count wraps to 0 at midnight after this many ticks.
-constexpr uint32_t kTicksPerDay = 1573040;
+using platform::kTicksPerDay;
 constexpr size_t kMaxClockText = 14;
 
 enum Format : uint8_t { kHhMmSs = 0, kHhMm = 1, kMmSs = 2 };

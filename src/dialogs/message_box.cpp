@@ -26,7 +26,7 @@ constexpr size_t kMaxLine = 100;
 constexpr size_t kMaxButtons = 16;
 constexpr std::string_view kPressAnyKey = " Press any key... ";
 constexpr int kNoticeWidth = 18;
-constexpr uint32_t kTicksPerDay = 1573040;  // 86400 s at 18.2065 ticks a second
+using platform::kTicksPerDay;
 constexpr int kPollMs = 10;
 constexpr uint8_t kEsc = 27;
 
