@@ -149,7 +149,7 @@ void KeysScreen() {
   constexpr int kFirstLine = 4;
   constexpr int kLastLine = platform::kScreenRows - 3;
   platform::OpenTerminal(platform::Backend::kReal);
-  platform::SetCursorShape(platform::kCursorHidden);
+  platform::SetCursorShape(platform::kHiddenCursor);
   ShowRow(0, 1, "Folianta II - key codes", kTitleAttr);
   ShowRow(2, 1, "Each key shows the codes it produces: a character, or 0 and a scan code.",
           kTextAttr);

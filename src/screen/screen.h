@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal.h"
+
 namespace screen {
 
 // Scan codes of the extended keys the screen, menu and form layers give a meaning to. An
@@ -45,12 +47,12 @@ constexpr uint8_t kAltF1 = 104;   // Alt+F1 ... Alt+F10 are 104 ... 113
 constexpr uint8_t kAltF10 = 113;
 }  // namespace key
 
-// Cursor shapes (start scan line high byte, end scan line low byte).
-constexpr uint16_t kColorNormalCursor = 0x0607;
-constexpr uint16_t kColorInsertCursor = 0x0407;
-constexpr uint16_t kMonoNormalCursor = 0x0C0D;
-constexpr uint16_t kMonoInsertCursor = 0x070D;
-constexpr uint16_t kHiddenCursor = 0x2020;
+// Cursor shapes (platform/terminal.h).
+using platform::kColorInsertCursor;
+using platform::kColorNormalCursor;
+using platform::kHiddenCursor;
+using platform::kMonoInsertCursor;
+using platform::kMonoNormalCursor;
 
 // Box style byte: a frame style in the low bits, plus the shadow and explode bits.
 constexpr uint8_t kFrameSingle = 1;

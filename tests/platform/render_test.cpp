@@ -11,7 +11,7 @@ namespace {
 
 class RenderTest : public testing::Test {
  protected:
-  RenderTest() { frame.cursor_shape = kCursorHidden; }
+  RenderTest() { frame.cursor_shape = kHiddenCursor; }
 
   void SetCell(int col, int row, uint8_t ch, uint8_t attr) {
     cells[row * kScreenCols + col] = {ch, attr};
@@ -132,7 +132,7 @@ TEST(CursorLook, ShapeWords) {
   Options colour;
   EXPECT_EQ(LookOf(0x0607, colour), CursorLook::kUnderline);
   EXPECT_EQ(LookOf(0x0407, colour), CursorLook::kBlock);
-  EXPECT_EQ(LookOf(kCursorHidden, colour), CursorLook::kHidden);
+  EXPECT_EQ(LookOf(kHiddenCursor, colour), CursorLook::kHidden);
   EXPECT_EQ(LookOf(0x0007, colour), CursorLook::kBlock);
   EXPECT_EQ(LookOf(0x0706, colour), CursorLook::kHidden);  // start after end
   Options mono{true, 0x0C0D, 0x070D};
@@ -152,7 +152,7 @@ TEST_F(RenderTest, CursorIsShapedPlacedShownAndHidden) {
   EXPECT_EQ(Send(), "\x1b[1 q");
   frame.cursor_col = 6;
   EXPECT_EQ(Send(), "\x1b[3;7H");
-  frame.cursor_shape = kCursorHidden;
+  frame.cursor_shape = kHiddenCursor;
   EXPECT_EQ(Send(), "\x1b[?25l");
 }
 
