@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks every #include "..." under a source tree against the layer order of the modules.
+"""Checks every #include under a source tree against the layer order of the modules.
 
     check_layers.py [SRC]     (SRC defaults to src/ beside this script's folder)
 
@@ -46,7 +46,9 @@ ONLY_THROUGH = {
 }
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# <module/header.h> reaches the same files through the include path; other <...> are the system's.
+ANGLE_INCLUDE = re.compile(r'^\s*#\s*include\s*<(([a-z]+)/[^>]+)>')
 
 
 def is_internal(module, header):
@@ -78,6 +80,9 @@ def check_file(path, module, shown):
     with open(path, encoding="latin-1") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
+            angle = ANGLE_INCLUDE.match(line)
+            if angle and angle.group(2) in LAYERS:
+                m = angle
             if not m:
                 continue
             fault = include_fault(module, m.group(1))
