@@ -2,11 +2,18 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all build run test build-test bench fuzz clean
+.PHONY: all deps deps-run build run test build-test bench fuzz clean
 
 all: build
 
-build:
+# What a fresh Debian or Ubuntu machine lacks is installed first (tools/deps.sh says how).
+deps:
+	tools/deps.sh test
+
+deps-run:
+	tools/deps.sh run
+
+build: deps-run
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DFOLIANTA_TESTS=OFF > /dev/null
 	cmake --build build/release -j $(JOBS) --target folianta
 
@@ -17,7 +24,7 @@ run: build
 	cd catalogue && ../build/release/src/app/folianta
 
 # Every test, built with the address and undefined-behaviour sanitizers; a warning fails the build.
-build-test:
+build-test: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DFOLIANTA_SANITIZE=ON -DFOLIANTA_TESTS=ON \
 	  -DFOLIANTA_WERROR=ON > /dev/null
 	cmake --build build/test -j $(JOBS)

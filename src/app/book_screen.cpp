@@ -2,6 +2,8 @@
 #include "app/book_screen.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "app/state.h"
 #include "datetime/dates.h"
@@ -71,6 +73,7 @@ const BookField kBookFields[] = {
 };
 
 constexpr int kNoteRow = 17;
+constexpr int kNotes = 6;
 constexpr int kNoteWidth = 70;
 constexpr int kRealDecimals = 2;
 
@@ -88,7 +91,7 @@ void DeclareFields(BookRecord& copy) {
                   option);
     if (field.picture != nullptr) forms::PICTURE(field.picture);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kNotes; ++i) {
     forms::SayGet(4, kNoteRow + i, "", copy.note[i], forms::kString, kNoteWidth, 0);
   }
 }
@@ -143,6 +146,17 @@ std::string ScreenLabel(const std::string& label) {
   return errors::Upper(errors::LTrim(errors::RTrim(label))) + ": ";
 }
 
+BookEntry BookFormEntry(int number) {
+  const int fields = static_cast<int>(std::size(kBookFields));
+  if (number >= 1 && number <= fields) {
+    const BookField& field = kBookFields[number - 1];
+    const bool digits = field.picture != nullptr && std::string_view(field.picture) == "@9";
+    return {field.width, digits};
+  }
+  if (number > fields && number <= fields + kNotes) return {kNoteWidth, false};
+  return {};
+}
+
 void BookHeader() {
   State& st = AppState();
   bool colour = screen::IsColorDisplay();
@@ -154,7 +168,9 @@ void BookHeader() {
   }
   screen::Say(kHeaderTitleCol, 1, kHeaderTitle);
   screen::Say(kHeaderDateCol, 1, datetime::Today());
-  if (colour) screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
+  // The mark blinks black on light grey, which a monochrome display shows in reverse video: it
+  // stands out also where blink is not shown.
+  if (colour || st.book.deleted) screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
   screen::Say(kDeletedCol, 1, st.book.deleted ? "DELETED" : "       ");
   screen::PopColors();
 }

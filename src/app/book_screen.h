@@ -28,6 +28,14 @@ std::string ItemLine(int record, int count);
 // A definable label as the screen shows it: upper-cased, trimmed at both ends, then ": ".
 std::string ScreenLabel(const std::string& label);
 
+// The shape of the book form's entry field with that number (1-based, in form order): its width
+// on the screen and whether its picture takes digits only. Width 0 for a number outside the form.
+struct BookEntry {
+  int width = 0;
+  bool digits_only = false;
+};
+BookEntry BookFormEntry(int number);
+
 // Draws the header row (blanking all of row 1 the first time).
 void BookHeader();
 void BookScreen(BookMode mode);

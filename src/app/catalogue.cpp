@@ -229,7 +229,8 @@ void Startup() {
 
 void MainLoop() {
   State& st = AppState();
-  const std::string_view hot_keys(kMenuHotKeyCodes, sizeof kMenuHotKeyCodes);
+  std::string hot_keys;
+  for (const HotKeyEntry& entry : kHotKeys) hot_keys += static_cast<char>(entry.scan_code);
   for (;;) {
     st.command_active = false;
     LiftLimitWhenNothingShows();
@@ -292,10 +293,19 @@ void PauseKey() {
 void CleanBooks() {
   if (table::RecCount() == 0) return DatabaseIsEmpty();
   if (dialogs::AskYesNo("Remove all records marked as deleted?") != dialogs::Answer::kYes) return;
-  dialogs::ShowWorking("Removing deleted records.");
+  constexpr std::string_view kRemoving = "Removing deleted records.";
+  dialogs::ShowWorking(kRemoving);
+  // The scale, which the pack's reads advance, covers the message: it carries its words.
+  const std::string title = dialogs::ScaleTitle();
+  dialogs::SetScaleTitle(" " + std::string(kRemoving) + " ");
+  dialogs::ProgressStart();
   platform::Flush();
   table::Pack();
+  dialogs::ProgressStop();
+  dialogs::SetScaleTitle(title);
   dialogs::CloseMessage();
+  // The pack leaves record 1 current, in file order; the controlling order is put on it again.
+  if (table::RecCount() > 0) table::GO(1);
 }
 
 // The table browser is not part of this build: View keeps its place in the menu and its empty

@@ -17,10 +17,9 @@
 
 namespace app {
 
-// The menu bar text and the scan codes of its hot keys (F1, F3-F10, Shift+F1).
+// The menu bar text. Its hot keys are the function keys of kHotKeys (handlers.h).
 inline constexpr std::string_view kMenuText =
     " Next Prev Top Bot Order Search Find Limit Edit Add Del View Report Clean Quit";
-inline constexpr char kMenuHotKeyCodes[] = {59, 61, 62, 63, 64, 65, 66, 67, 68, 84};
 
 // The four lines of the closing banner (code page 437 box characters, 27 characters each).
 inline constexpr std::string_view kBannerLines[] = {
@@ -57,8 +56,8 @@ void PauseKey();
 void CleanBooks();
 void ViewBooks();
 
-// The command letter for a menu result: the chosen letter, or T, P, N, B for the paging codes
-// 1 (Home), 5 and 18 (Up, PgUp), 24 and 3 (Down, PgDn), 26 (End).
+// The command letter for a menu result: the chosen letter, or T, P, N, B for the menu's paging
+// codes 1 (Home), 5 and 18 (Up, PgUp), 24 and 3 (Down, PgDn), 26 (End).
 uint8_t CommandLetter(uint8_t chosen_letter, uint8_t last_key);
 
 }  // namespace app

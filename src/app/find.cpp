@@ -111,6 +111,8 @@ void FindBook() {
   bool date = DateOrder();
   st.find_text = date ? datetime::Today() : "";
   if (!Prompt("[ Enter " + st.order_name + " to find. ]", st.find_text, date, false)) return;
+  // The keys are upper-cased by the key makers' rule (under German settings "\xE1" is "SS").
+  st.find_text = errors::Upper(st.find_text);
   int32_t remembered = table::RecNo();
   indexes::FIND(st.find_text);
   if (indexes::Found()) return;
@@ -127,7 +129,7 @@ void LimitBooks() {
                           : "[ Enter " + st.order_name + " filter value. ]";
   st.limit_input = date ? datetime::Today() : "";
   if (!Prompt(title, st.limit_input, date, false)) return table::Set_Filter_To(nullptr);
-  st.filter_value = st.limit_input.str();
+  st.filter_value = errors::Upper(st.limit_input.str());
   dialogs::ShowWorking("Locating first record which matches filter...");
   table::Set_Filter_To(FilterMatch);
   table::GoTop();
@@ -141,8 +143,7 @@ void LimitBooks() {
 bool FilterMatch() {
   const Order* order = CurrentOrder();
   if (order == nullptr) return false;
-  std::string field = order->field(AppState().book);
-  for (char& c : field) c = static_cast<char>(errors::UpCaseChar(static_cast<uint8_t>(c)));
+  std::string field = errors::Upper(order->field(AppState().book));
   return field.find(AppState().filter_value) != std::string::npos;
 }
 

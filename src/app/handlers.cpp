@@ -21,15 +21,7 @@ void SettingsDialog() {
 
 void MachineInfo() {}
 
-void AddWant() {}
-
-void EditWant() {}
-
-void DeleteWant() {}
-
 void PrintWants() {}
-
-void Contacts() {}
 
 void ReadSettings() {}
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace app {
 
 void HelpScreen();       // F1
@@ -32,11 +34,14 @@ struct HotKeyEntry {
   uint8_t scan_code;
   void (*handler)();
 };
-// F1, Shift+F1, F3 ... F10 with their handlers, in that order.
+// The function keys of the main menu and of every form, with their handlers: the one table of
+// them.
 inline constexpr HotKeyEntry kHotKeys[] = {
-    {59, HelpScreen},  {84, ShowManual}, {61, ConditionScreen}, {62, SettingsDialog},
-    {63, MachineInfo}, {64, AddWant},    {65, EditWant},        {66, DeleteWant},
-    {67, PrintWants},  {68, Contacts},
+    {platform::scan::kF1, HelpScreen},      {platform::scan::kShiftF1, ShowManual},
+    {platform::scan::kF3, ConditionScreen}, {platform::scan::kF4, SettingsDialog},
+    {platform::scan::kF5, MachineInfo},     {platform::scan::kF6, AddWant},
+    {platform::scan::kF7, EditWant},        {platform::scan::kF8, DeleteWant},
+    {platform::scan::kF9, PrintWants},      {platform::scan::kF10, Contacts},
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "app/companions.h"
 #include "errors/guard.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -23,7 +24,11 @@ constexpr std::string_view kVersion = "Folianta II 2.1\n";
 
 constexpr std::string_view kUsage =
     "Usage: folianta [option]\n"
+    "       folianta export csv|want|contact [FILE] [--deleted]\n"
+    "       folianta import csv FILE [--dry-run]\n"
     "Keeps the book catalogue in the current directory, in an 80 x 25 text screen.\n"
+    "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
+    "standard output; import appends the books of a CSV file with a header row.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -58,73 +63,13 @@ void ShowRow(int row0, int col0, std::string_view text, uint8_t attr) {
   platform::WriteCells(row0 * platform::kScreenCols, cells, platform::kScreenCols);
 }
 
-// Names of the extended keys, by scan code.
-std::string ScanName(uint8_t code) {
-  using namespace platform::scan;
-  if (code >= kF1 && code < kF1 + 10) return 'F' + std::to_string(code - kF1 + 1);
-  if (code >= kShiftF1 && code < kShiftF1 + 10)
-    return "Shift+F" + std::to_string(code - kShiftF1 + 1);
-  if (code >= kCtrlF1 && code < kCtrlF1 + 10) return "Ctrl+F" + std::to_string(code - kCtrlF1 + 1);
-  if (code >= kAltF1 && code < kAltF1 + 10) return "Alt+F" + std::to_string(code - kAltF1 + 1);
-  struct Name {
-    uint8_t code;
-    const char* name;
-  };
-  static constexpr Name kNames[] = {
-      {3, "Ctrl+@"},
-      {kShiftTab, "Shift+Tab"},
-      {kHome, "Home"},
-      {kUp, "Up"},
-      {kPgUp, "PgUp"},
-      {kLeft, "Left"},
-      {kRight, "Right"},
-      {kEnd, "End"},
-      {kDown, "Down"},
-      {kPgDn, "PgDn"},
-      {kIns, "Ins"},
-      {kDel, "Del"},
-      {kCtrlLeft, "Ctrl+Left"},
-      {kCtrlRight, "Ctrl+Right"},
-      {kCtrlEnd, "Ctrl+End"},
-      {kCtrlPgDn, "Ctrl+PgDn"},
-      {kCtrlHome, "Ctrl+Home"},
-      {kCtrlPgUp, "Ctrl+PgUp"},
-      {kF11, "F11"},
-      {kF12, "F12"},
-      {135, "Shift+F11"},
-      {136, "Shift+F12"},
-      {137, "Ctrl+F11"},
-      {138, "Ctrl+F12"},
-      {139, "Alt+F11"},
-      {140, "Alt+F12"},
-      {141, "Ctrl+Up"},
-      {145, "Ctrl+Down"},
-      {146, "Ctrl+Ins"},
-      {147, "Ctrl+Del"},
-      {151, "Alt+Home"},
-      {152, "Alt+Up"},
-      {153, "Alt+PgUp"},
-      {155, "Alt+Left"},
-      {157, "Alt+Right"},
-      {159, "Alt+End"},
-      {160, "Alt+Down"},
-      {161, "Alt+PgDn"},
-      {162, "Alt+Ins"},
-      {163, "Alt+Del"},
-  };
-  for (const Name& name : kNames) {
-    if (name.code == code) return name.name;
-  }
-  return {};
-}
-
 // "0 59  F1" for an extended key, "132 (a)" for a character, "13  Enter" for a control key.
 std::string KeyLine(uint8_t first, uint8_t second) {
   if (first == 0) {
-    std::string name = ScanName(second);
+    std::string_view name = platform::KeyName(second);
     std::string line = "0 ";
     line += std::to_string(second);
-    return name.empty() ? line : line + "  " + name;
+    return name.empty() ? line : line + "  " + std::string(name);
   }
   std::string line = std::to_string(first);
   if (first >= 32 && first != 127) return line + " (" + static_cast<char>(first) + ")";
@@ -149,6 +94,8 @@ void KeysScreen() {
   constexpr int kFirstLine = 4;
   constexpr int kLastLine = platform::kScreenRows - 3;
   platform::OpenTerminal(platform::Backend::kReal);
+  // The screen shows what pasted text produces too, so a paste counts as typed here.
+  platform::SetPasteTarget(true);
   platform::SetCursorShape(platform::kHiddenCursor);
   ShowRow(0, 1, "Folianta II - key codes", kTitleAttr);
   ShowRow(2, 1, "Each key shows the codes it produces: a character, or 0 and a scan code.",
@@ -187,6 +134,9 @@ int RunOnTerminal(void (*body)()) {
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return RunOnTerminal(Catalogue);
+  std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  if (args[0] == "export") return app::ExportCommand(rest);
+  if (args[0] == "import") return app::ImportCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     Print(stdout, kVersion);
     return 0;

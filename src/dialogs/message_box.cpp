@@ -11,6 +11,7 @@
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/screen.h"
@@ -279,8 +280,8 @@ uint8_t RunButtons(const Layout& box) {
     uint8_t c = errors::WaitKey();
     if (c == 0) {
       uint8_t scan = errors::WaitKey();
-      if (scan == screen::key::kRight) next = (current + 1) % count;
-      if (scan == screen::key::kLeft) next = (current + count - 1) % count;
+      if (scan == platform::scan::kRight) next = (current + 1) % count;
+      if (scan == platform::scan::kLeft) next = (current + count - 1) % count;
     } else if (c == ' ') {
       next = (current + 1) % count;
     } else if (c == 13) {

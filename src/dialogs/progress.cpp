@@ -168,6 +168,14 @@ void SetScale(int left, int top, int right, int bottom, uint8_t frame, std::stri
   s.title = title.substr(0, kMaxTitle);
 }
 
+void SetScaleTitle(std::string_view title) {
+  P().settings.title = std::string(title.substr(0, kMaxTitle));
+}
+
+const std::string& ScaleTitle() {
+  return P().settings.title;
+}
+
 void SetScaleColors(int box_fg, int box_bg, int bar_fg, int bar_bg) {
   Settings& s = P().settings;
   s.box_fg = box_fg;

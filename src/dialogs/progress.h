@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dialogs {
@@ -14,6 +15,9 @@ namespace dialogs {
 // Box (a left of 254 keeps the current one), frame value and title; "WITHSCALE" in the text turns
 // the ruler on and is removed from the title together with trailing blanks.
 void SetScale(int left, int top, int right, int bottom, uint8_t frame, std::string_view text);
+// The title alone, the ruler setting kept; and the title set now.
+void SetScaleTitle(std::string_view title);
+const std::string& ScaleTitle();
 void SetScaleColors(int box_fg, int box_bg, int bar_fg, int bar_bg);
 // Any other character than 221 (the half-cell bar) fills whole cells with itself.
 void SetScaleFill(uint8_t fill_char);

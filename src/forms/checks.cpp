@@ -145,20 +145,38 @@ bool InRange(const Get& g, const std::string& text) {
   return value >= low && value <= high;
 }
 
-void ShowRangeMessage(const Get& g) {
+namespace {
+
+// Shows the message from column 19 of the blanked message row, waits for a key and puts the row
+// back.
+void ShowOnMessageRow(const Get& g, const std::string& message) {
   const int row = std::clamp(screen::MessageRow(), 1, platform::kScreenRows);
   const int offset = (row - 1) * platform::kScreenCols;
   std::array<platform::Cell, platform::kScreenCols> saved;
   platform::ReadCells(offset, saved.data(), platform::kScreenCols);
-
-  std::string message = "Range = " + g.low;
-  if (g.type != kChar) message += " to " + g.high;
-  message += "   Press any key...";
   screen::WriteAt(1, row, std::string(platform::kScreenCols, ' '), g.say_attr);
   screen::WriteAt(kMessageCol, row, message, g.say_attr);
   screen::GotoXY(std::min<int>(kMessageCol + message.size(), platform::kScreenCols), row);
   screen::WaitAnyKey();
   platform::WriteCells(offset, saved.data(), platform::kScreenCols);
+}
+
+}  // namespace
+
+void ShowRangeMessage(const Get& g) {
+  std::string message = "Range = " + g.low;
+  if (g.type != kChar) message += " to " + g.high;
+  ShowOnMessageRow(g, message + "   Press any key...");
+}
+
+void ShowFitMessage(const Get& g) {
+  const int decimals = g.option;
+  const int whole = g.width - (decimals > 0 ? decimals + 1 : 0);
+  std::string fraction;
+  if (decimals > 0) fraction = errors::CountrySettings().decimal_point + std::string(decimals, '9');
+  std::string low = whole > 1 ? "-" + std::string(whole - 1, '9') + fraction : "0";
+  std::string high = std::string(std::max(whole, 0), '9') + fraction;
+  ShowOnMessageRow(g, "Range = " + low + " to " + high + "   Press any key...");
 }
 
 }  // namespace forms

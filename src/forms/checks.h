@@ -22,5 +22,8 @@ bool InRange(const Get& g, const std::string& text);
 // Shows "Range = low to high   Press any key..." on the message row, waits for a key and puts
 // the row back.
 void ShowRangeMessage(const Get& g);
+// For a number too wide for its real field: the range of the numbers the field can hold, in
+// the same manner ("Range = -9999.99 to 99999.99   Press any key..." for 8 places, 2 decimals).
+void ShowFitMessage(const Get& g);
 
 }  // namespace forms

@@ -12,6 +12,8 @@
 #include "forms/get.h"
 #include "forms/picture.h"
 #include "forms/value.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
 #include "screen/screen.h"
 
 namespace forms {
@@ -27,7 +29,8 @@ constexpr uint8_t kCtrlY = 25, kCtrlLeft = 26, kEsc = 27;
 struct Key {
   uint8_t code = 0;  // translated code; for an extended key 0 when it has no meaning
   bool extended = false;
-  uint8_t raw = 0;  // the character, or the scan code of an extended key
+  uint8_t raw = 0;      // the character, or the scan code of an extended key
+  bool pasted = false;  // a character of a bracketed paste
   bool IsHotKey() const {
     return extended && code >= screen::kFirstHotKey && code <= screen::kLastHotKey;
   }
@@ -35,43 +38,57 @@ struct Key {
 
 uint8_t TranslateScan(uint8_t scan) {
   switch (scan) {
-    case 15:
-    case 72:
+    case platform::scan::kShiftTab:
+    case platform::scan::kUp:
       return kUp;
-    case 80:
+    case platform::scan::kDown:
       return kDown;
-    case 75:
+    case platform::scan::kLeft:
       return kLeft;
-    case 77:
+    case platform::scan::kRight:
       return kRight;
-    case 71:
+    case platform::scan::kHome:
       return kHome;
-    case 79:
+    case platform::scan::kEnd:
       return kEnd;
-    case 73:
+    case platform::scan::kPgUp:
       return kPgUp;
-    case 81:
+    case platform::scan::kPgDn:
       return kPgDn;
-    case 82:
+    case platform::scan::kIns:
       return kIns;
-    case 83:
+    case platform::scan::kDel:
       return kDel;
-    case 119:
+    case platform::scan::kCtrlHome:
       return kCtrlHome;
-    case 117:
+    case platform::scan::kCtrlEnd:
       return kCtrlEnd;
-    case 115:
+    case platform::scan::kCtrlLeft:
       return kCtrlLeft;
-    case 116:
+    case platform::scan::kCtrlRight:
       return kCtrlRight;
     default:
       return scan >= screen::kFirstHotKey && scan <= screen::kLastHotKey ? scan : 0;
   }
 }
 
+// The field is the paste target while it waits for a key, and only then.
+class PasteTarget {
+ public:
+  PasteTarget() { platform::SetPasteTarget(true); }
+  ~PasteTarget() { platform::SetPasteTarget(false); }
+  PasteTarget(const PasteTarget&) = delete;
+  PasteTarget& operator=(const PasteTarget&) = delete;
+};
+
+// Reads a key; while the field waits for it, pasted text is delivered to it.
 Key ReadKey() {
   Key key;
-  key.raw = errors::WaitKey();
+  {
+    PasteTarget target;
+    key.raw = errors::WaitKey();
+  }
+  key.pasted = platform::LastKeyPasted();
   if (key.raw != 0) {
     key.code = key.raw == kTab ? kDown : key.raw;
     State().last_key = key.raw;
@@ -97,8 +114,9 @@ bool IsAlnum(uint8_t c) {
 struct Leave {
   Move move;
   bool checked = true;  // the required, date, time, range and VALID checks are made
-  // A failed date or time check refuses the leave; when the form ends with Ctrl+End, PgDn or
-  // PgUp it only beeps and the text is stored as the check left it.
+  // A failed date or time check refuses the leave. When the form ends with Ctrl+End, PgDn or
+  // PgUp a failed time check only beeps and the text is stored as the check left it; an invalid
+  // date is refused all the same, since no other reader of the table could take it.
   bool date_check = true;
 };
 
@@ -128,6 +146,7 @@ class FieldEditor {
   void RunNested(Proc proc);
   void TakeText(const std::string& text, const std::string& before);
   std::optional<Leave> Act(const Key& key);
+  void TypePasted(uint8_t c);
   std::optional<Leave> Edit(uint8_t code);
   bool EditingKey(uint8_t code) const;
   void Type(uint8_t c);
@@ -152,6 +171,7 @@ class FieldEditor {
   int pos_ = 1;
   bool first_key_ = true;
   bool typed_ = false;
+  bool paste_full_ = false;  // a pasted character filled the last position
   uint8_t prev_code_ = 0;
 };
 
@@ -211,7 +231,13 @@ Move FieldEditor::Run() {
   for (;;) {
     PlaceCursor(g(), pos_);
     const Key key = ReadKey();
-    std::optional<Leave> leave = Act(key);
+    std::optional<Leave> leave;
+    if (key.pasted) {
+      TypePasted(key.raw);
+    } else {
+      paste_full_ = false;
+      leave = Act(key);
+    }
     first_key_ = false;
     if (key.code == kEnter && !key.extended && typed_) Reformat();
     prev_code_ = key.code;
@@ -228,6 +254,7 @@ Move FieldEditor::Run() {
       typed_ = false;  // what stands before the cursor now is no number being typed
       Show();
       if (out_of_range && State().range_messages) ShowRangeMessage(g());
+      if (!out_of_range && State().range_messages && !RealFits(g(), text_)) ShowFitMessage(g());
       continue;
     }
     Store();
@@ -267,6 +294,21 @@ std::optional<Leave> FieldEditor::Act(const Key& key) {
   if (key.code < 32) return Edit(key.code);
   Type(key.code);
   return std::nullopt;
+}
+
+// A pasted character is only ever typed, never a command: it does not leave the field, and what
+// does not fit is dropped with one beep.
+void FieldEditor::TypePasted(uint8_t c) {
+  const bool typable = g().choices.empty() && g().type != kReadOnly && g().type != kMemo;
+  if (paste_full_ || !typable) {
+    platform::DropRestOfPaste();
+    screen::Beep();
+    return;
+  }
+  Type(c);
+  if (pos_ <= Width()) return;
+  pos_ = Width();
+  paste_full_ = true;
 }
 
 // Keys that change the text or move by words: none in memo fields, and Backspace with them
@@ -516,7 +558,7 @@ bool FieldEditor::Passes(const Leave& leave, bool* out_of_range) {
   Get& f = g();
   if (f.required && !RequiredPasses(f, text_)) return false;
   if (!DateOrTimeValid()) {
-    if (leave.date_check) return false;
+    if (leave.date_check || f.type == kDate) return false;
     screen::Beep();
   }
   if (!RealFits(f, text_)) return false;

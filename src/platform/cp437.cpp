@@ -58,6 +58,43 @@ constexpr Alias kAliases[] = {
     {0x2126, 0xEA},  // ohm sign, for omega
 };
 
+// The base letter of each Latin letter with a mark that code page 437 lacks (a blank where
+// there is none): the letters of Latin-1, Latin Extended-A and -B, and Latin Extended
+// Additional whose Unicode name is "LATIN ... LETTER x WITH ..." (not the digraphs).
+constexpr char32_t kLatinFirst = 0x00C0;
+// U+00C0 .. U+024F, 32 code points a line.
+constexpr std::string_view kLatinBases =
+    "AAAA    E EEIIII  OOOO  OUUU Y  "  // U+00C0
+    "   a                 o  o    y  "  // U+00E0
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"  // U+0100
+    "GgGgHhHhIiIiIiIiI   JjKk LlLlLlL"  // U+0120
+    "lLlNnNnNn   OoOoOo  RrRrRrSsSsSs"  // U+0140
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz "  // U+0160
+    "bBBb   Cc DDd    F G   IKkl  NnO"  // U+0180
+    "Oo  Pp     tTtTUu VYyZz         "  // U+01A0
+    "             AaIiOoUuUuUuUuUu Aa"  // U+01C0
+    "Aa  GgGgKkOoOo  j   Gg  NnAa  Oo"  // U+01E0
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt  Hh"  // U+0200
+    "Nd  ZzAaEeOoOoOoOoYylnt   ACcLTs"  // U+0220
+    "z  B  EeJj qRrYy";                 // U+0240
+constexpr char32_t kLatinAdditionalFirst = 0x1E00;
+// U+1E00 .. U+1EFF, 32 code points a line.
+constexpr std::string_view kLatinAdditionalBases =
+    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFf"   // U+1E00
+    "GgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"   // U+1E20
+    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRr"   // U+1E40
+    "SsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"   // U+1E60
+    "WwWwWwWwWwXxXxYyZzZzZzhtwya     "   // U+1E80
+    "AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"   // U+1EA0
+    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOo"   // U+1EC0
+    "OoOoUuUuUuUuUuUuUuYyYyYyYy    Yy";  // U+1EE0
+
+int BaseIn(std::string_view bases, char32_t first, char32_t cp) {
+  if (cp < first || cp - first >= bases.size()) return -1;
+  char base = bases[cp - first];
+  return base == ' ' ? -1 : base;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -87,6 +124,11 @@ int UnicodeToCp437(char32_t cp) {
     if (alias.cp == cp) return alias.ch;
   }
   return -1;
+}
+
+int BaseLetter(char32_t cp) {
+  int base = BaseIn(kLatinBases, kLatinFirst, cp);
+  return base >= 0 ? base : BaseIn(kLatinAdditionalBases, kLatinAdditionalFirst, cp);
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

@@ -58,23 +58,30 @@ void Flush() {
   ++H().flushes;
 }
 
+// True when a key can be read; rings for a paste dropped on the way.
+bool Waiting() {
+  bool waiting = !Get().data.keys.Empty();
+  RingIfAsked();
+  return waiting;
+}
+
 bool KeyWaiting() {
   CheckSignal();
-  return !Get().data.keys.Empty();
+  return Waiting();
 }
 
 uint8_t ReadKeyByte() {
   platform::Flush();
   CheckSignal();
   KeyInput& keys = Get().data.keys;
-  if (keys.Empty() && H().idle) H().idle();
+  if (!Waiting() && H().idle) H().idle();
   CheckSignal();
-  if (keys.Empty()) throw headless::ScriptEnded{};
+  if (!Waiting()) throw headless::ScriptEnded{};
   return keys.Pop();
 }
 
 void DiscardKeys() {
-  Get().data.keys.Clear();
+  Get().data.keys.Discard();
 }
 
 void Tone() {
@@ -93,6 +100,7 @@ void FeedInput(std::string_view terminal_bytes) {
   KeyInput& keys = term::Get().data.keys;
   keys.Push(terminal_bytes, 0);
   keys.DecodeAll();
+  term::RingIfAsked();
 }
 
 void SetIdle(std::function<void()> idle) {

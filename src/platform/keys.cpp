@@ -24,19 +24,22 @@ Mod XtermMod(int param) {
 }
 
 Decoded Key(size_t consumed, std::string codes) {
-  return {DecodeStatus::kKey, consumed, std::move(codes), PasteMark::kNone};
+  return {DecodeStatus::kKey, consumed, std::move(codes), PasteMark::kNone, false};
 }
 Decoded Scan(size_t consumed, uint8_t scan) {
   return Key(consumed, std::string{'\0', static_cast<char>(scan)});
 }
 Decoded Drop(size_t consumed) {
-  return {DecodeStatus::kNoMatch, consumed, {}, PasteMark::kNone};
+  return {DecodeStatus::kNoMatch, consumed, {}, PasteMark::kNone, false};
+}
+Decoded Refused(size_t consumed) {
+  return {DecodeStatus::kNoMatch, consumed, {}, PasteMark::kNone, true};
 }
 Decoded NeedMore() {
-  return {DecodeStatus::kNeedMore, 0, {}, PasteMark::kNone};
+  return {DecodeStatus::kNeedMore, 0, {}, PasteMark::kNone, false};
 }
 Decoded Paste(size_t consumed, PasteMark mark) {
-  return {DecodeStatus::kKey, consumed, {}, mark};
+  return {DecodeStatus::kKey, consumed, {}, mark, false};
 }
 
 // An incomplete sequence: wait for more, or at the timeout take its Esc as the Esc key and leave
@@ -224,11 +227,13 @@ Decoded EscKey(std::span<const uint8_t> in, bool at_timeout) {
   if (in.size() < 2) return Incomplete(at_timeout);
   if (in[1] == '[') return CsiKey(in, at_timeout);
   if (in[1] == 'O') {
-    if (in.size() < 3) return Incomplete(at_timeout);
+    // Alone at the timeout, Esc O is Alt+O, not the start of an SS3 key.
+    if (in.size() < 3) return at_timeout ? Scan(2, scan::kAltO) : NeedMore();
     return Ss3Key(in, at_timeout);
   }
   if (in[1] == '\t') return Scan(2, scan::kShiftTab);  // the Linux console's Shift+Tab
-  return Key(1, "\x1b");                               // Esc followed by a key of its own
+  if (uint8_t alt = scan::AltLetter(in[1]); alt != 0) return Scan(2, alt);
+  return Key(1, "\x1b");  // Esc followed by a key of its own
 }
 
 bool Continuation(uint8_t b) {
@@ -258,8 +263,9 @@ Decoded Utf8Key(std::span<const uint8_t> in, bool at_timeout) {
     return Drop(length);
   }
   int ch = UnicodeToCp437(cp);
-  // A glyph of a control code would arrive as that control key: drop it with the rest.
-  if (ch < 0x20 || ch == 0x7F) return Drop(length);
+  if (ch < 0) ch = BaseLetter(cp);
+  // A glyph of a control code would arrive as that control key: refused with the rest.
+  if (ch < 0x20 || ch == 0x7F) return Refused(length);
   return Key(length, std::string(1, static_cast<char>(ch)));
 }
 
@@ -270,7 +276,7 @@ Decoded DecodeKey(std::span<const uint8_t> input, bool at_timeout) {
   uint8_t b = input[0];
   if (b == kEsc) return EscKey(input, at_timeout);
   if (b >= 0x80) return Utf8Key(input, at_timeout);
-  if (b == 0) return Scan(1, 3);
+  if (b == 0) return Scan(1, scan::kCtrlAt);
   if (b == 127 || b == 8) return Key(1, "\b");
   if (b == 10 || b == 13) return Key(1, "\r");
   return Key(1, std::string(1, static_cast<char>(b)));

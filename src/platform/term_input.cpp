@@ -1,4 +1,5 @@
-// Raw terminal bytes to queued DOS key codes, with the Esc timeout and bracketed paste.
+// Raw terminal bytes to queued DOS key codes, with the Esc timeout and bracketed paste; the bell
+// gate.
 #include "platform/term_input.h"
 
 #include <span>
@@ -28,19 +29,55 @@ int KeyInput::TimeoutMs(int64_t now_ms) const {
 }
 
 void KeyInput::PushCodes(std::string_view codes) {
-  codes_.insert(codes_.end(), codes.begin(), codes.end());
+  Queue(codes, 0);
+}
+
+void KeyInput::Queue(std::string_view codes, uint32_t paste) {
+  for (char c : codes) codes_.push_back({static_cast<uint8_t>(c), paste});
+}
+
+bool KeyInput::Empty() {
+  while (!codes_.empty() && codes_.front().paste != 0) {
+    uint32_t paste = codes_.front().paste;
+    if (paste != dropped_paste_) {
+      if (paste_target_) return false;
+      dropped_paste_ = paste;  // nothing is being edited: the whole paste goes
+      bell_ = true;
+    }
+    codes_.pop_front();
+  }
+  return codes_.empty();
 }
 
 uint8_t KeyInput::Pop() {
-  uint8_t b = codes_.front();
+  Code front = codes_.front();
   codes_.pop_front();
-  return b;
+  last_paste_ = front.paste;
+  return front.code;
+}
+
+void KeyInput::DropRestOfPaste() {
+  if (last_paste_ != 0) dropped_paste_ = last_paste_;
+}
+
+bool KeyInput::TakeBell() {
+  bool bell = bell_;
+  bell_ = false;
+  return bell;
+}
+
+void KeyInput::Discard() {
+  DecodeRaw(false);
+  codes_.clear();
+  if (paste_ != 0) dropped_paste_ = paste_;
 }
 
 void KeyInput::Clear() {
   raw_.clear();
   codes_.clear();
-  in_paste_ = false;
+  paste_ = 0;
+  last_paste_ = 0;
+  bell_ = false;
 }
 
 void KeyInput::DecodeRaw(bool at_timeout) {
@@ -50,14 +87,26 @@ void KeyInput::DecodeRaw(bool at_timeout) {
     Decoded key = DecodeKey(bytes, at_timeout);
     if (key.status == DecodeStatus::kNeedMore) break;
     pos += key.consumed > 0 ? key.consumed : 1;
-    if (key.paste != PasteMark::kNone) {
-      in_paste_ = key.paste == PasteMark::kStart;
-      continue;
+    if (key.refused) bell_ = true;
+    if (key.paste == PasteMark::kStart) {
+      paste_ = ++pastes_;
+    } else if (key.paste == PasteMark::kEnd) {
+      paste_ = 0;
+    } else if (paste_ == 0) {
+      PushCodes(key.codes);
+    } else if (key.codes.size() == 1 && static_cast<uint8_t>(key.codes[0]) >= ' ' &&
+               paste_ != dropped_paste_) {
+      Queue(key.codes, paste_);  // of a paste only the characters count
     }
-    if (in_paste_ && key.codes == "\r") continue;
-    PushCodes(key.codes);
   }
   raw_.erase(0, pos);
+}
+
+bool BellGate::Admit(int64_t now_ms) {
+  if (rung_ && now_ms < quiet_at_ms_) return false;
+  rung_ = true;
+  quiet_at_ms_ = now_ms + kSoundMs;
+  return true;
 }
 
 }  // namespace platform

@@ -44,6 +44,7 @@ struct RealState {
   int cols = kScreenCols;
   int rows = kScreenRows;
   bool notice_shown = false;
+  BellGate bell;
   bool hooks_installed = false;
   std::terminate_handler previous_terminate = nullptr;
 };
@@ -230,6 +231,26 @@ void WaitForInput(int timeout_ms) {
   poll(fds, count, timeout_ms);
 }
 
+bool TooSmall() {
+  std::scoped_lock lock(R().output_mutex);
+  return R().cols < kScreenCols || R().rows < kScreenRows;
+}
+
+// Decodes what has arrived; true when a key can be read. Keys pressed while the notice stands
+// in for the screen would act unseen: they are dropped with the bell.
+bool TakeKeys() {
+  KeyInput& keys = Get().data.keys;
+  keys.Decode(NowMs());
+  bool waiting = !keys.Empty();
+  if (waiting && TooSmall()) {
+    keys.Discard();
+    Tone();
+    waiting = false;
+  }
+  RingIfAsked();
+  return waiting;
+}
+
 }  // namespace
 
 void Open() {
@@ -280,10 +301,8 @@ void Flush() {
 
 bool KeyWaiting() {
   CheckSignals();
-  KeyInput& keys = Get().data.keys;
   if (!ReadAvailable()) HangUp();
-  keys.Decode(NowMs());
-  return !keys.Empty();
+  return TakeKeys();
 }
 
 uint8_t ReadKeyByte() {
@@ -292,20 +311,19 @@ uint8_t ReadKeyByte() {
   for (;;) {
     CheckSignals();
     if (!ReadAvailable()) HangUp();
-    keys.Decode(NowMs());
-    if (!keys.Empty()) return keys.Pop();
+    if (TakeKeys()) return keys.Pop();
     WaitForInput(keys.TimeoutMs(NowMs()));
   }
 }
 
 void DiscardKeys() {
   (void)ReadAvailable();  // a hangup is reported by the next key wait
-  Get().data.keys.Clear();
+  Get().data.keys.Discard();
 }
 
 void Tone() {
   std::scoped_lock lock(R().output_mutex);
-  if (Get().open) WriteAll(STDOUT_FILENO, "\a");
+  if (Get().open && R().bell.Admit(NowMs())) WriteAll(STDOUT_FILENO, "\a");
 }
 
 }  // namespace platform::term::real

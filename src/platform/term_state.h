@@ -59,6 +59,11 @@ std::string NormalScreenText(std::string_view cp437_text);
 // Writes all bytes to a file descriptor, retrying after interruptions.
 void WriteAll(int fd, std::string_view bytes);
 
+// The tone for a refused character or a dropped paste.
+constexpr int kBellHz = 1000, kBellMs = 25;
+// Rings the bell when the key input asks for it (after a refused character or a dropped paste).
+void RingIfAsked();
+
 // TERM and NO_COLOR say the terminal shows no colours.
 bool DetectMonochrome();
 

@@ -73,6 +73,10 @@ bool DetectMonochrome() {
   return name.ends_with("-m") || name.ends_with("-mono");
 }
 
+void RingIfAsked() {
+  if (Get().data.keys.TakeBell()) platform::Tone(kBellHz, kBellMs);
+}
+
 }  // namespace term
 
 namespace {
@@ -240,6 +244,18 @@ void DiscardKeys() {
   } else {
     term::script::DiscardKeys();
   }
+}
+
+void SetPasteTarget(bool on) {
+  S().data.keys.SetPasteTarget(on);
+}
+
+bool LastKeyPasted() {
+  return S().data.keys.LastPasted();
+}
+
+void DropRestOfPaste() {
+  S().data.keys.DropRestOfPaste();
 }
 
 void ReraiseTerminatingSignal() {

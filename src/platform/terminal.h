@@ -81,8 +81,9 @@ bool MonochromeDisplay();
 // resize (SIGWINCH) or a stop (SIGCONT) everything is sent again. Safe from any thread.
 void Flush();
 
-// Sounds a tone. The real backend rings the terminal bell once per call; the headless backend
-// counts the calls (see headless.h).
+// Sounds a tone without waiting for it. The real backend rings the terminal bell, once for all
+// the calls that come while the last bell still sounds; the headless backend counts the calls
+// (see headless.h).
 void Tone(int frequency_hz, int duration_ms);
 
 // Sleeps for the given time, flushing first so animations show (headless: does not sleep).
@@ -92,13 +93,21 @@ void Delay(int ms);
 // KeyWaiting() never blocks; ReadKeyByte() flushes and waits for the next byte. Both belong to
 // the main thread; without an open terminal KeyWaiting() is false and ReadKeyByte() returns 0.
 // A lone Esc becomes a key about 25 ms after it arrived; a terminal that hangs up counts as
-// SIGHUP.
+// SIGHUP. Keys pressed while the terminal is smaller than 80 x 25 are dropped with the bell.
 // A terminating signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) seen while reading or polling throws
 // Terminated, so the program can end through its exit procedures in the main thread.
 bool KeyWaiting();
 uint8_t ReadKeyByte();
-// Discards every key byte that is waiting.
+// Discards every key byte that is waiting (and the rest of a paste being received).
 void DiscardKeys();
+// Bracketed paste: while a paste target is set (a field or prompt is being edited) pasted
+// characters arrive as typed ones; a paste that arrives while none is set is dropped whole
+// with one bell. A character without a code page 437 form rings the bell and is dropped.
+void SetPasteTarget(bool on);
+// Whether the byte ReadKeyByte returned last came from a paste.
+bool LastKeyPasted();
+// Drops what is left of the paste the last byte came from.
+void DropRestOfPaste();
 
 struct Terminated {
   int signal;

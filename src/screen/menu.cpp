@@ -9,6 +9,7 @@
 
 #include "errors/errors.h"
 #include "errors/text.h"
+#include "platform/keys.h"
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "screen/state.h"
@@ -179,31 +180,31 @@ MenuKey ExtendedKey(bool bar, uint8_t scan) {
   }
   uint8_t code = kNothing;
   switch (scan) {
-    case key::kRight:
+    case platform::scan::kRight:
       code = bar ? kNextItem : kColumnRight;
       break;
-    case key::kLeft:
+    case platform::scan::kLeft:
       code = bar ? kPrevItem : kColumnLeft;
       break;
-    case key::kShiftTab:
+    case platform::scan::kShiftTab:
       code = bar ? kPrevItem : kPrevRow;
       break;
-    case key::kDown:
+    case platform::scan::kDown:
       code = bar ? 24 : kNextRow;
       break;
-    case key::kUp:
+    case platform::scan::kUp:
       code = bar ? 5 : kPrevRow;
       break;
-    case key::kPgUp:
+    case platform::scan::kPgUp:
       code = bar ? 18 : kNothing;
       break;
-    case key::kPgDn:
+    case platform::scan::kPgDn:
       code = bar ? 3 : kNothing;
       break;
-    case key::kHome:
+    case platform::scan::kHome:
       code = bar ? 1 : kNothing;
       break;
-    case key::kEnd:
+    case platform::scan::kEnd:
       code = bar ? 26 : kNothing;
       break;
     default:

@@ -113,11 +113,7 @@ void SetBeep(int frequency_hz, int count, int duration_ms) {
 }
 
 void Beep() {
-  for (int i = 0; i < S().beep_count; ++i) {
-    // The terminal's tone does not last by itself: the wait covers the tone and the silence.
-    if (i > 0) platform::Delay(2 * S().beep_duration);
-    platform::Tone(S().beep_frequency, S().beep_duration);
-  }
+  for (int i = 0; i < S().beep_count; ++i) platform::Tone(S().beep_frequency, S().beep_duration);
 }
 
 // ---- Hot keys ----

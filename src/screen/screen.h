@@ -21,31 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/terminal.h"
 
 namespace screen {
-
-// Scan codes of the extended keys the screen, menu and form layers give a meaning to. An
-// extended key arrives from errors::WaitKey as a 0 followed by one of these.
-namespace key {
-constexpr uint8_t kShiftTab = 15;
-constexpr uint8_t kF1 = 59;  // F1 ... F10 are 59 ... 68
-constexpr uint8_t kF10 = 68;
-constexpr uint8_t kHome = 71;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kPgUp = 73;
-constexpr uint8_t kLeft = 75;
-constexpr uint8_t kRight = 77;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kPgDn = 81;
-constexpr uint8_t kIns = 82;
-constexpr uint8_t kDel = 83;
-constexpr uint8_t kShiftF1 = 84;  // Shift+F1 ... Shift+F10 are 84 ... 93
-constexpr uint8_t kCtrlF1 = 94;   // Ctrl+F1 ... Ctrl+F10 are 94 ... 103
-constexpr uint8_t kAltF1 = 104;   // Alt+F1 ... Alt+F10 are 104 ... 113
-constexpr uint8_t kAltF10 = 113;
-}  // namespace key
 
 // Cursor shapes (platform/terminal.h).
 using platform::kColorInsertCursor;
@@ -170,13 +149,15 @@ int WhereY();
 // every further waiting key; an extended key is always read whole.
 void WaitAnyKey(std::string_view message = {});
 void SetBeep(int frequency_hz, int count, int duration_ms);
-// Sounds count tones, each duration long, separated by silences as long; count 0 is silent.
+// The warning beep: count tones (count 0 is silent). It never holds the program: the tones are
+// sent at once, and the terminal sounds one bell for tones that come faster than it can sound
+// them.
 void Beep();
 
 // ---- Hot keys ----
 using HotKeyProc = void (*)();
-constexpr int kFirstHotKey = key::kF1;
-constexpr int kLastHotKey = key::kAltF10;
+constexpr int kFirstHotKey = platform::scan::kF1;
+constexpr int kLastHotKey = platform::scan::kAltF10;
 // Stores the handler for a scan code in 59-113 (nullptr empties the slot); others are ignored.
 void SetHotKey(int scan_code, HotKeyProc handler);
 // The handler of a scan code, nullptr when none or out of range.

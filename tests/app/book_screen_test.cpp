@@ -2,14 +2,20 @@
 // paging beeps, the deletion mark and Clean.
 #include "app/book_screen.h"
 
+#include <filesystem>
+
 #include "catalogue_fixture.h"
 #include "errors/text.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "table/table.h"
 
 namespace app_test {
 namespace {
 
 using BookScreenTest = CatalogueTest;
+
+const std::string kCtrlEndKey = Ext(platform::scan::kCtrlEnd);
 
 // From AUTHOR, the number of Enters that reach a field of the form.
 std::string Fields(int n) {
@@ -190,6 +196,91 @@ TEST_F(BookScreenTest, CleanRemovesTheMarkedBooksAfterYes) {
 TEST_F(BookScreenTest, CleanAnsweredNoKeepsEverything) {
   Run({{AddBookKeys("Austen", "Emma") + "D" + "C" + "N", nullptr}});
   EXPECT_EQ(DbfRows(), std::vector<std::string>{"*Austen|EMMA"});
+}
+
+// Clean leaves record 1 current in file order, whatever the order shown.
+TEST_F(BookScreenTest, AfterCleanTheFirstBookOfTheFileIsCurrent) {
+  bool shown = false;
+  Run({{AddBookKeys("Zulu", "one") + AddBookKeys("Echo", "two") + AddBookKeys("Aaron", "three") +
+            "C",
+        nullptr},
+       {"Y", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Aaron ")) << Screen(); }},
+       {"T",
+        [&] {
+          shown = true;
+          EXPECT_TRUE(At(30, 2, "[ Item # 1 of 3 ]")) << Screen();
+        },
+        "AUTHOR: Zulu "},
+       {"", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Aaron ")) << Screen(); }}});
+  EXPECT_TRUE(shown) << "Zulu never shown after Clean";
+}
+
+// A large catalogue shows the progress scale while Clean packs it.
+TEST_F(BookScreenTest, CleanShowsTheProgressScaleWhileItPacks) {
+  constexpr int kBooks = 30000;
+  Run({});
+  ReopenBooks();
+  app::BookRecord& book = app::AppState().book;
+  for (int i = 1; i <= kBooks; ++i) {
+    table::ClearRecord();
+    book.author = "Author " + std::to_string(i);
+    table::Append();
+    if (i % 10 == 0) table::DeleteRec();
+  }
+  table::CloseAll();
+  for (const char* index : {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND", "FOL.IND"}) {
+    std::filesystem::remove(index);
+  }
+  ResetAll();
+  bool scale = false, message = false, packed = false;
+  Run({{"C", nullptr},
+       {"Y", nullptr},
+       {"",
+        [&] {
+          scale = OnScreen(
+              "0\xF9\xF9\xF9\xF9"
+              "10\xF9\xF9\xF9"
+              "20");
+          message = OnScreen("Removing deleted records.");
+        },
+        "\xF9\xF9\xF9"
+        "20\xF9\xF9\xF9"
+        "30"},
+       {"", [&] { packed = true; },
+        "[ Item # 1 of " + std::to_string(kBooks - kBooks / 10) + " ]"}});
+  EXPECT_TRUE(scale);
+  EXPECT_TRUE(message);
+  EXPECT_TRUE(packed);
+}
+
+// A date the form is ended on with Ctrl+End must be valid: it is refused like a move to another
+// field, and Esc still abandons the book.
+TEST_F(BookScreenTest, InvalidDateRefusesCtrlEnd) {
+  Run({{"APoe" + Fields(13) +
+            "\x19"
+            "9345199" +
+            kCtrlEndKey,
+        nullptr},
+       {kEsc, [] {
+          EXPECT_TRUE(At(55, 11, "VALUE DATE: 93/45/199 ")) << Screen();
+          EXPECT_EQ(platform::CursorRow() + 1, 11);
+          EXPECT_EQ(platform::CursorCol() + 1, 67);
+        }}});
+  EXPECT_EQ(DbfRows(), std::vector<std::string>{});
+}
+
+// A cost too large for its field says why on the message row.
+TEST_F(BookScreenTest, CostTooLargeSaysItsRange) {
+  Run({{"APoe" + Fields(10) + "1234567." + kEnter, nullptr},
+       {" ",
+        [] {
+          EXPECT_TRUE(OnScreen("Range = -99999.99 to 999999.99   Press any key...")) << Screen();
+        }},
+       {kHome, nullptr},  // fed while the message looks for more keys to discard
+       {kEsc, [] {
+          EXPECT_FALSE(OnScreen("Press any key")) << Screen();
+          EXPECT_TRUE(At(30, 2, "[ Item # 0 of 0 ]")) << Screen();
+        }}});
 }
 
 TEST(BookScreenTexts, ItemLineAndLabels) {

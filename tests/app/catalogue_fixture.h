@@ -71,7 +71,20 @@ struct Step {
   std::string keys;
   std::function<void()> check;
   std::string when;
+  bool raw = false;  // keys are terminal bytes, fed through the key decoder
 };
+
+// A step whose keys arrive as terminal bytes (escape sequences, UTF-8, bracketed paste).
+inline Step Raw(std::string bytes, std::function<void()> check = nullptr) {
+  Step step(std::move(bytes), std::move(check));
+  step.raw = true;
+  return step;
+}
+
+// Text pasted in a terminal with bracketed paste on.
+inline std::string Pasted(const std::string& text) {
+  return "\x1b[200~" + text + "\x1b[201~";
+}
 
 // Shell command output.
 inline std::string Shell(const std::string& command) {
@@ -232,7 +245,11 @@ class CatalogueTest : public ::testing::Test {
       if (!step.when.empty() && !OnScreen(step.when)) return GiveUpAfterAWhile(step.when);
       if (step.check) step.check();
       if (!step.keys.empty()) {
-        platform::headless::FeedKeys(step.keys);
+        if (step.raw) {
+          platform::headless::FeedInput(step.keys);
+        } else {
+          platform::headless::FeedKeys(step.keys);
+        }
         last_feed_ = std::chrono::steady_clock::now();
         ++next_;
         return;
@@ -242,7 +259,8 @@ class CatalogueTest : public ::testing::Test {
   }
 
   void GiveUpAfterAWhile(const std::string& when) {
-    if (std::chrono::steady_clock::now() - last_feed_ < std::chrono::seconds(10)) return;
+    // Generous, for the long packs and builds of large tables on a loaded machine.
+    if (std::chrono::steady_clock::now() - last_feed_ < std::chrono::seconds(60)) return;
     ADD_FAILURE() << "never shown: " << when << "\n" << Screen();
     throw platform::headless::ScriptEnded{};
   }

@@ -83,6 +83,20 @@ TEST_F(FindTest, FindMatchesTheBeginningOfTheKeyOnly) {
        {"", Shows("Smith")}});
 }
 
+// Under German settings the keys hold "SS" for the sharp s, and Find and Limit upper-case
+// their text the same way.
+TEST_F(FindTest, FindAndLimitUpperCaseTheSharpSAsTheKeysDo) {
+  setenv("COUNTRY", "049", 1);
+  const std::string mueller = "M\x81ller \x84\x94\x81\xE1";  // "Müller äöüß"
+  Run({{AddBookKeys(mueller, "one") + AddBookKeys("Aaron", "two") + "F" + mueller + kEnter,
+        nullptr},
+       {"L" + mueller + kEnter + "T", Shows(mueller)},
+       {"N", Shows(mueller)},
+       {"", [] { EXPECT_FALSE(OnScreen("not found")) << Screen(); }}});
+  unsetenv("COUNTRY");
+  EXPECT_EQ(app::AppState().filter_value, "M\x9aLLER \x8e\x99\x9aSS");
+}
+
 TEST_F(FindTest, FindEscapedChangesNothing) {
   Run({{kTwoBooks + "Fab" + kEsc, nullptr}, {"", Shows("Abe")}});
 }

@@ -179,11 +179,18 @@ TEST_F(StartupTest, AMonochromeDisplayKeepsTheDefaultColours) {
   platform::CloseTerminal();
   platform::headless::SetMonochrome(true);
   platform::OpenTerminal(platform::Backend::kHeadless);
-  Run({{"", [] {
+  Run({{"",
+        [] {
           EXPECT_EQ(AttrAt(7, 24), 0x07);
           EXPECT_EQ(AttrAt(28, 1), 0x07);
           EXPECT_EQ(AttrAt(1, 24), 0x70);  // the menu highlight
           EXPECT_EQ(AttrAt(2, 25), 0x70);  // the description is black on light grey anyway
+        }},
+       {AddBookKeys("Austen", "Emma") + "D", nullptr},
+       {"", [] {
+          // The deletion mark blinks in reverse video, so it shows where blink does not.
+          EXPECT_EQ(AttrAt(13, 1), 0xF0);
+          EXPECT_EQ(AttrAt(12, 1), 0x07);
         }}});
   platform::CloseTerminal();
   platform::headless::SetMonochrome(false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/ticker.h"
 #include "screen/screen.h"
 #include "screen/screen_fixture.h"
@@ -81,8 +82,8 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
       {"BUTTONS=Yes No", "Y", 'Y'},
       {"BUTTONS=Yes No", "\x1B", 27},
       {"BUTTONS=Yes No", " \r", 'N'},
-      {"BUTTONS=Yes No", Ext(screen::key::kRight) + Ext(screen::key::kRight) + "\r", 'Y'},
-      {"BUTTONS=Yes No", Ext(screen::key::kLeft) + "\r", 'N'},
+      {"BUTTONS=Yes No", Ext(platform::scan::kRight) + Ext(platform::scan::kRight) + "\r", 'Y'},
+      {"BUTTONS=Yes No", Ext(platform::scan::kLeft) + "\r", 'N'},
       {"BUTTONS=Yes No", "q" + Ext(77 + 0) + "\r", 'N'},  // scan code 77 is no letter M
       {"Buttons=Yes No", "n", 'N'},
       {"bUTTONS=  Yes    No  ", "\r", 'Y'},
@@ -130,7 +131,7 @@ TEST_F(MessageBoxTest, MovingTheHighlightRedrawsBothButtons) {
   int waits = 0;
   platform::headless::SetIdle([&] {
     if (++waits == 1) {
-      platform::headless::FeedKeys(Ext(screen::key::kRight));
+      platform::headless::FeedKeys(Ext(platform::scan::kRight));
       return;
     }
     EXPECT_EQ(Text(15, 34, 45), " Yes    No \xDC");
@@ -153,7 +154,7 @@ TEST_F(MessageBoxTest, OrderQuestionHasFiveButtons) {
       {"d", 'D'},
       {"L", 'L'},
       {std::string(3, ' ') + "\r", 'D'},
-      {Ext(screen::key::kLeft) + "\r", 'L'},
+      {Ext(platform::scan::kLeft) + "\r", 'L'},
       {std::string(5, ' ') + "\r", 'A'},
   };
   for (const auto& c : cases) {
@@ -278,7 +279,7 @@ TEST_F(MessageBoxTest, TimeoutClosesTheBoxWithZero) {
 TEST_F(MessageBoxTest, KeyListAcceptsOnlyItsKeys) {
   EXPECT_EQ(Ask("Y or N?", "YN", "xqn"), 'N');
   EXPECT_EQ(Ask("Any key", "", "a"), 'A');
-  EXPECT_EQ(Ask("Any key", "", Ext(screen::key::kF1)), screen::key::kF1 + 128);
+  EXPECT_EQ(Ask("Any key", "", Ext(platform::scan::kF1)), platform::scan::kF1 + 128);
 }
 
 TEST_F(MessageBoxTest, EmptyTextShowsNothing) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -213,6 +214,44 @@ TEST_F(CatalogueTmuxTest, EditLimitSearchAndCleanAsAUserTypesThem) {
                             " && /usr/bin/python3 -c \"import dbfread; "
                             "print([(r['SUBJECT'], r['YEAR']) for r in dbfread.DBF('FO.DBF')])\"");
   EXPECT_EQ(rows.output, "[('Poetry', ''), ('History', '')]\n");
+}
+
+// Pasted text never runs as commands, and Alt+A is no Esc: after "qy" pasted on the main menu and
+// Alt+A the program still runs, and a long paste into Find fills only the prompt.
+TEST_F(CatalogueTmuxTest, PastesFillOnlyThePromptAndAltAIsNoEsc) {
+  std::filesystem::create_directory(tmux.dir() / "books");
+  ASSERT_TRUE(tmux.Start(RunLine("books")));
+  ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
+  tmux.SendKeys("A");
+  Type("Austen");
+  tmux.SendKeys("C-w");
+  ASSERT_TRUE(tmux.WaitFor("[ Item # 1 of 1 ]")) << tmux.Capture();
+  auto paste = [&](const std::string& text) {
+    tmux.Tmux("set-buffer -b clip " + Quote(text));
+    tmux.Tmux("paste-buffer -p -b clip -t main");
+  };
+  paste("qy");
+  tmux.SendKeys("M-a");
+  tmux.SendKeys("F");
+  ASSERT_TRUE(tmux.WaitFor("[ Enter Author to find. ]")) << tmux.Capture();
+  std::string text;
+  while (text.size() < 300) text += "qycead ";
+  text.resize(300);
+  paste(text);
+  std::string prompt;
+  for (char c : text.substr(0, 50)) prompt += static_cast<char>(std::toupper(c));
+  ASSERT_TRUE(tmux.WaitFor(prompt)) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("\"" + prompt + "\" not found.")) << tmux.Capture();
+  tmux.SendKeys("Space");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return Find(tmux.Capture(), "not found") == std::string::npos;
+  })) << tmux.Capture();
+  EXPECT_NE(Find(tmux.Capture(), "[ Item # 1 of 1 ]"), std::string::npos) << tmux.Capture();
+  tmux.SendKeys("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+  ASSERT_TRUE(tmux.WaitFor("rc=0")) << tmux.Capture();
 }
 
 TEST_F(CatalogueTmuxTest, AnIndexMadeStaleByAnotherProgramIsRebuilt) {

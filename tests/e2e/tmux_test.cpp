@@ -1,8 +1,11 @@
 // The real terminal path, in tmux: key codes as a user's terminal sends them, the screen's
 // colours, the notice of a small terminal, and the terminal settings restored after a normal end
 // and after SIGTERM.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -55,6 +58,18 @@ class TmuxTest : public testing::Test {
     EXPECT_EQ(before, ReadFile(tmux.dir() / "after"));
     // Cursor shown again on the normal screen.
     EXPECT_EQ(tmux.Tmux("display -p -t main '#{cursor_flag}'").output, "1\n");
+  }
+
+  // The bytes the pane's terminal holds that the program has not read yet; -1 when unknown.
+  int UnreadInput() const {
+    std::string tty = tmux.Tmux("display -p -t main '#{pane_tty}'").output;
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    int pending = -1;
+    if (ioctl(fd, FIONREAD, &pending) != 0) pending = -1;
+    close(fd);
+    return pending;
   }
 
   TmuxSession tmux;
@@ -151,10 +166,15 @@ TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilEnlarged) {
   tmux.Tmux("resize-window -t main -x 60 -y 20");
   EXPECT_TRUE(tmux.WaitFor("Please enlarge the terminal to 80 x 25 (now 60 x 20)."))
       << tmux.Capture();
+  tmux.Tmux("resize-window -t main -x 70 -y 20");
+  EXPECT_TRUE(tmux.WaitFor("(now 70 x 20).")) << tmux.Capture();
+  tmux.SendKeys("x");  // unseen behind the notice: dropped
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return UnreadInput() == 0; }));
   tmux.Tmux("resize-window -t main -x 80 -y 25");
   EXPECT_TRUE(tmux.WaitFor(kKeysHint)) << tmux.Capture();
   tmux.SendKeys("F2");
   EXPECT_TRUE(tmux.WaitFor("0 60  F2")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("120 (x)"), std::string::npos) << tmux.Capture();
   tmux.SendKeys("Escape Escape");
   ExpectRestored("rc=0");
 }

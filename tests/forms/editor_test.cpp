@@ -152,15 +152,23 @@ TEST_F(EditorTest, RequiredByPictureAndForNumbersAndDates) {
   }
 }
 
-TEST_F(EditorTest, InvalidDateKeptByEnterButStoredByCtrlEnd) {
-  std::string date = "  /  /    ";
-  forms::SayGet(1, 5, "", date, forms::kDate, 0, 0);
-  std::vector<std::pair<int, int>> cursors;
-  ReadInSteps({"02301996", kEnter, kCtrlEnd}, [&](int) { cursors.push_back(Cursor()); });
-  EXPECT_EQ(date, "02/30/1996");
-  EXPECT_EQ(Beeps(), 3);  // typing past the end and Enter refused; Ctrl+End stores with a beep
-  EXPECT_EQ(forms::ExitCode(), 0);
-  EXPECT_EQ(cursors[0], std::make_pair(1, 5));
+// An invalid date is never stored: Ctrl+End, PgDn and PgUp are refused like Enter, the cursor
+// back on the field; Esc still abandons the form.
+TEST_F(EditorTest, InvalidDateRefusedByEveryWayOutButEsc) {
+  forms::EnableEscape();
+  for (const std::string& end : {kCtrlEnd, kPgDn, kPgUp}) {
+    std::string date = "  /  /    ";
+    forms::SayGet(1, 5, "", date, forms::kDate, 0, 0);
+    const int before = Beeps();
+    std::vector<std::pair<int, int>> cursors;
+    ReadInSteps({"93451999", kRight + kRight + end, kEsc},
+                [&](int) { cursors.push_back(Cursor()); });
+    EXPECT_EQ(Beeps() - before, 2) << testing::PrintToString(end);  // typing past the end, end
+    EXPECT_EQ(forms::ExitCode(), 2) << "not ended by " << testing::PrintToString(end);
+    ASSERT_EQ(cursors.size(), 2u);
+    EXPECT_EQ(cursors[1], std::make_pair(1, 5)) << testing::PrintToString(end);
+    EXPECT_EQ(Text(5, 1, 10), "93/45/1999");
+  }
 }
 
 TEST_F(EditorTest, InsertModeShiftsTheRunOfPlaceholders) {
@@ -399,15 +407,23 @@ TEST_F(EditorTest, NarrowFieldKeepsTheRestOfItsVariable) {
   EXPECT_EQ(record.coauthor.str(), "Xmith, John and Doe, Jane and Miller, Joseph K. Jr");
 }
 
-TEST_F(EditorTest, RealTooWideForItsFieldCannotBeLeft) {
+// A number too wide for its field is refused with the range the field can hold on the message
+// row, which stays until a key, then comes back as it was.
+TEST_F(EditorTest, RealTooWideForItsFieldSaysWhyOnTheMessageRow) {
   Real48 cost(0.0);
+  screen::Say(1, screen::MessageRow(), "row before");
   forms::SayGet(4, 11, "COST: ", cost, forms::kReal, 9, 2);
-  std::string shown;
-  ReadInSteps({"1234567" + kEnter, kEnter, kHome + "\x19" + "12" + kEnter}, [&](int step) {
+  std::string shown, message, after;
+  ReadInSteps({"1234567." + kEnter, "x", kHome + "\x19" + "12" + kEnter}, [&](int step) {
     if (step == 0) shown = Text(11, 10, 18);
+    if (step == 0) message = Text(screen::MessageRow(), 1, 80);
+    if (step == 1) after = Text(screen::MessageRow(), 1, 10);
   });
-  EXPECT_EQ(Beeps(), 2);  // Enter again is refused too
-  EXPECT_NE(shown, "*********");
+  EXPECT_EQ(shown, "123456700");
+  EXPECT_EQ(message, std::string(18, ' ') + "Range = -99999.99 to 999999.99   Press any key..." +
+                         std::string(13, ' '));
+  EXPECT_EQ(after, "row before");
+  EXPECT_EQ(Beeps(), 2);  // the decimal point, then Enter
   EXPECT_DOUBLE_EQ(cost, 12.0);
 }
 

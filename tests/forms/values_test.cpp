@@ -271,7 +271,8 @@ TEST_F(ValuesTest, DateAndTimeChecksRunWhenTheFormEnds) {
       {forms::kDate, "050394\r", "05/03/1994", 0},
       {forms::kDate, "050394" + kCtrlEnd, "05/03/1994", 0},
       {forms::kDate, "050394" + kPgDn, "05/03/1994", 0},
-      {forms::kDate, "0230" + kPgUp, "02/30/    ", 1},  // stored as typed, with the beep
+      // An invalid date is refused with the beep; mended, it ends the form.
+      {forms::kDate, "023095" + kPgUp + kHome + "0228" + kPgUp, "02/28/1995", 1},
       {forms::kTime, "123" + kCtrlEnd, "12:30:00", 0},
       {forms::kTime, "1261" + kCtrlEnd, "12:61:00", 1},
       {forms::kDate, "050394" + kCtrlQ, "05/03/94  ", 0},  // no check at all

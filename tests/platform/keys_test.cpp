@@ -126,12 +126,51 @@ TEST(DecodeKey, LoneEscWaitsThenIsTheEscKey) {
   EXPECT_EQ(d.codes, "\x1b");
 }
 
-TEST(DecodeKey, EscThenLetterIsEscFollowedByTheLetter) {
-  Decoded d = Decode("\x1bx");
-  EXPECT_EQ(d.status, DecodeStatus::kKey);
-  EXPECT_EQ(d.consumed, 1u);
-  EXPECT_EQ(d.codes, "\x1b");
-  EXPECT_EQ(Decode("\x1b\x1b").consumed, 1u);  // two Esc presses are two keys
+// Terminals send Alt+letter as Esc and the letter in one write.
+TEST(DecodeKey, EscThenLetterIsAltLetter) {
+  struct Case {
+    std::string bytes;
+    bool at_timeout;
+    std::string codes;
+    size_t consumed;
+  } cases[] = {
+      {"\x1b"
+       "a",
+       false, Ext(30), 2},
+      {"\x1b"
+       "A",
+       false, Ext(30), 2},
+      {"\x1bq", false, Ext(16), 2},
+      {"\x1bm", false, Ext(50), 2},
+      {"\x1bO", true, Ext(24), 2},  // Esc O alone is Alt+O, not a broken SS3 key
+      {"\x1b"
+       "1",
+       false, "\x1b", 1},              // Esc, then a digit of its own
+      {"\x1b\x1b", false, "\x1b", 1},  // two Esc presses are two keys
+  };
+  for (const Case& c : cases) {
+    Decoded d = Decode(c.bytes, c.at_timeout);
+    EXPECT_EQ(d.status, DecodeStatus::kKey) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.codes, c.codes) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyNames, NameTheExtendedKeys) {
+  EXPECT_EQ(KeyName(scan::kF1), "F1");
+  EXPECT_EQ(KeyName(scan::kAltF10), "Alt+F10");
+  EXPECT_EQ(KeyName(scan::kShiftTab), "Shift+Tab");
+  EXPECT_EQ(KeyName(scan::kAltA), "Alt+A");
+  EXPECT_EQ(KeyName(scan::kAltM), "Alt+M");
+  EXPECT_EQ(KeyName(scan::kCtrlPgUp), "Ctrl+PgUp");
+  EXPECT_EQ(KeyName(scan::kAltDel), "Alt+Del");
+  EXPECT_EQ(KeyName(200), "");
+  // Every letter has its Alt code, and each code names its letter.
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    EXPECT_EQ(KeyName(scan::AltLetter(letter)), std::string("Alt+") + letter);
+    EXPECT_EQ(scan::AltLetter(letter + ('a' - 'A')), scan::AltLetter(letter));
+  }
+  EXPECT_EQ(scan::AltLetter('1'), 0);
 }
 
 TEST(DecodeKey, IncompleteSequenceAtTimeoutGivesEscAndLeavesTheRest) {
@@ -176,27 +215,47 @@ TEST(DecodeKey, EndlessParametersAreDropped) {
   EXPECT_GT(d.consumed, 0u);
 }
 
-TEST(DecodeKey, Utf8WithoutCp437FormOrInvalidIsDropped) {
+TEST(DecodeKey, Utf8WithoutCp437FormIsRefusedAndInvalidIsDropped) {
   struct Case {
     std::string bytes;
     size_t consumed;
+    bool refused;
   } cases[] = {
-      {"\xe2\x82\xac", 3},      // euro sign: no CP437 form
-      {"\xf0\x9f\x98\x80", 4},  // emoji
-      {"\xe2\x98\xba", 3},      // smiley: its CP437 code 1 would be Ctrl+A
-      {"\xc0\xaf", 1},          // overlong: the lead byte is never valid
-      {"\xe0\x80\xaf", 3},      // overlong three-byte form
-      {"\xed\xa0\x80", 3},      // surrogate
-      {"\x84", 1},              // continuation byte alone
+      {"\xe2\x82\xac", 3, true},      // euro sign: no CP437 form
+      {"\xf0\x9f\x98\x80", 4, true},  // emoji
+      {"\xe2\x98\xba", 3, true},      // smiley: its CP437 code 1 would be Ctrl+A
+      {"\xc3\x90", 2, true},          // eth: a letter of its own, not one with a mark
+      {"\xc0\xaf", 1, false},         // overlong: the lead byte is never valid
+      {"\xe0\x80\xaf", 3, false},     // overlong three-byte form
+      {"\xed\xa0\x80", 3, false},     // surrogate
+      {"\x84", 1, false},             // continuation byte alone
       {"\xc3"
        "a",
-       1},  // lead byte followed by ASCII
+       1, false},  // lead byte followed by ASCII
   };
   for (const Case& c : cases) {
     Decoded d = Decode(c.bytes);
     EXPECT_EQ(d.status, DecodeStatus::kNoMatch) << testing::PrintToString(c.bytes);
     EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.refused, c.refused) << testing::PrintToString(c.bytes);
   }
+}
+
+// A Latin letter with a mark CP437 lacks is typed as its base letter.
+TEST(DecodeKey, LatinLetterWithoutCp437FormBecomesItsBaseLetter) {
+  struct Case {
+    std::string bytes;
+    char base;
+  } cases[] = {
+      {"\xc3\x98", 'O'}, {"\xc3\xb8", 'o'}, {"\xc5\x82", 'l'},     {"\xc8\x99", 's'},
+      {"\xc3\x80", 'A'}, {"\xc5\xbd", 'Z'}, {"\xe1\xba\xbf", 'e'}, {"\xc4\x90", 'D'},
+  };
+  for (const Case& c : cases) {
+    Decoded d = Decode(c.bytes);
+    EXPECT_EQ(d.status, DecodeStatus::kKey) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.codes, std::string(1, c.base)) << testing::PrintToString(c.bytes);
+  }
+  EXPECT_EQ(Decode("\xc3\xa4").codes, "\x84");  // one CP437 has keeps its own code
 }
 
 TEST(DecodeKey, SplitUtf8WaitsAndAtTimeoutIsDropped) {
@@ -263,10 +322,68 @@ TEST_F(KeyInputTest, LoneEscBecomesAKeyOnlyAfterTheTimeout) {
   EXPECT_EQ(Drain(), "\x1b");
 }
 
-TEST_F(KeyInputTest, BracketedPasteArrivesTypedWithoutLineEnds) {
-  input.Push("\x1b[200~ab\r\ncd\n\xc3\xa4\x1b[201~\r", 0);
+TEST_F(KeyInputTest, BracketedPasteArrivesTypedWithoutLineEndsOrKeys) {
+  input.SetPasteTarget(true);
+  input.Push("\x1b[200~ab\r\ncd\n\t\x1b[A\xc3\xa4\x1b[201~\r", 0);
   input.Decode(0);
-  EXPECT_EQ(Drain(), "abcd\x84\r");  // the Enter after the paste is a key again
+  EXPECT_FALSE(input.Empty());
+  EXPECT_EQ(input.Pop(), 'a');
+  EXPECT_TRUE(input.LastPasted());
+  EXPECT_EQ(Drain(), "bcd\x84\r");  // the Enter after the paste is a key again
+  EXPECT_FALSE(input.LastPasted());
+  EXPECT_FALSE(input.TakeBell());
+}
+
+TEST_F(KeyInputTest, PasteWithoutATargetIsDroppedWholeWithOneBell) {
+  input.Push("x\x1b[200~qy", 0);
+  input.Decode(0);
+  EXPECT_EQ(Drain(), "x");
+  input.Push("yyy\x1b[201~z", 0);  // the rest of the same paste, in a later read
+  input.Decode(0);
+  input.SetPasteTarget(true);
+  EXPECT_EQ(Drain(), "z");
+  EXPECT_TRUE(input.TakeBell());
+  EXPECT_FALSE(input.TakeBell());
+}
+
+TEST_F(KeyInputTest, TheRestOfAPasteCanBeDropped) {
+  input.SetPasteTarget(true);
+  input.Push("\x1b[200~abc", 0);
+  input.Decode(0);
+  EXPECT_EQ(input.Pop(), 'a');
+  input.DropRestOfPaste();
+  input.Push("def\x1b[201~g\x1b[200~h\x1b[201~", 0);
+  input.Decode(0);
+  EXPECT_EQ(Drain(), "gh");  // the next paste arrives again
+}
+
+TEST_F(KeyInputTest, DiscardDropsTheRestOfAPasteBeingReceived) {
+  input.SetPasteTarget(true);
+  input.Push("\x1b[200~abc", 0);
+  input.Discard();
+  input.Push("def\x1b[201~g", 0);
+  input.Decode(0);
+  EXPECT_EQ(Drain(), "g");
+}
+
+TEST_F(KeyInputTest, RefusedCharacterAsksForTheBell) {
+  input.Push(
+      "1\xe2\x82\xac"
+      "2",
+      0);
+  input.Decode(0);
+  EXPECT_EQ(Drain(), "12");
+  EXPECT_TRUE(input.TakeBell());
+}
+
+TEST(BellGate, BellsWhileOneSoundsAreThatOne) {
+  BellGate gate;
+  EXPECT_TRUE(gate.Admit(1000));
+  EXPECT_FALSE(gate.Admit(1000));
+  EXPECT_FALSE(gate.Admit(1000 + BellGate::kSoundMs - 1));
+  EXPECT_TRUE(gate.Admit(1000 + BellGate::kSoundMs));
+  BellGate at_zero;
+  EXPECT_TRUE(at_zero.Admit(0));  // the first bell always sounds
 }
 
 TEST_F(KeyInputTest, UnknownSequenceIsDroppedAndTheRestDecoded) {

@@ -10,6 +10,7 @@
 
 #include "errors/errors.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "screen/screen.h"
 #include "screen_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(MenuTest, HighlightMovesAndTheDescriptionFollows) {
   screen::SetMenuProc(Describe);
   std::vector<std::string> attrs;
   std::vector<std::string> row25;
-  std::vector<std::string> keys = {Ext(screen::key::kRight), "\r"};
+  std::vector<std::string> keys = {Ext(platform::scan::kRight), "\r"};
   size_t next = 0;
   platform::headless::SetIdle([&] {
     attrs.push_back(Attrs(24));
@@ -125,9 +126,9 @@ TEST_F(MenuTest, MovesWrapAroundTheBar) {
     std::string keys;
     int chosen;
   } cases[] = {
-      {15, Ext(screen::key::kRight) + "\r", 1},
-      {1, Ext(screen::key::kLeft) + "\r", 15},
-      {1, Ext(screen::key::kShiftTab) + "\r", 15},
+      {15, Ext(platform::scan::kRight) + "\r", 1},
+      {1, Ext(platform::scan::kLeft) + "\r", 15},
+      {1, Ext(platform::scan::kShiftTab) + "\r", 15},
       {14, " \t\r", 1},
       {0, "\r", 1},
       {99, "\r", 15},
@@ -145,19 +146,19 @@ TEST_F(MenuTest, PagingKeysEndTheCallWithoutChangingTheInitialItem) {
     std::string key;
     uint8_t last_key;
   } cases[] = {
-      {Ext(screen::key::kDown), 24},
-      {Ext(screen::key::kUp), 5},
-      {Ext(screen::key::kPgUp), 18},
-      {Ext(screen::key::kPgDn), 3},
-      {Ext(screen::key::kHome), 1},
-      {Ext(screen::key::kEnd), 26},
+      {Ext(platform::scan::kDown), 24},
+      {Ext(platform::scan::kUp), 5},
+      {Ext(platform::scan::kPgUp), 18},
+      {Ext(platform::scan::kPgDn), 3},
+      {Ext(platform::scan::kHome), 1},
+      {Ext(platform::scan::kEnd), 26},
       {"\x18", 24},
       {"\x05", 5},
       {"\x01", 1},
   };
   for (const auto& c : cases) {
     screen::SetInitialItem(3);
-    RunBar(Ext(screen::key::kRight) + c.key);
+    RunBar(Ext(platform::scan::kRight) + c.key);
     EXPECT_EQ(screen::LastKey(), c.last_key);
     EXPECT_EQ(screen::ChosenItem(), 4);
     EXPECT_EQ(screen::ChosenLetter(), 'B');
@@ -189,7 +190,7 @@ TEST_F(MenuTest, LetterOfNoItemDoesNothing) {
 }
 
 TEST_F(MenuTest, OtherExtendedKeysAndTypedMovesOfColumnsDoNothing) {
-  RunBar(Ext(screen::key::kF1) + "\x04\x13\r");
+  RunBar(Ext(platform::scan::kF1) + "\x04\x13\r");
   EXPECT_EQ(screen::ChosenItem(), 1);
   EXPECT_EQ(screen::LastKey(), 13);
 }
@@ -234,11 +235,11 @@ void HotKeyProc() {
 TEST_F(MenuTest, HotKeyRunsItsProcedureAndTheMenuStays) {
   hot_calls = 0;
   screen::SetMenuProc(Record);
-  screen::SetMenuHotKeys(std::string{static_cast<char>(screen::key::kF1), static_cast<char>(61)},
+  screen::SetMenuHotKeys(std::string{static_cast<char>(platform::scan::kF1), static_cast<char>(61)},
                          HotKeyProc);
-  RunBar(Ext(screen::key::kF1) + Ext(screen::key::kF10) + "\r");
+  RunBar(Ext(platform::scan::kF1) + Ext(platform::scan::kF10) + "\r");
   EXPECT_EQ(hot_calls, 1);
-  EXPECT_EQ(hot_key_seen, screen::key::kF1);
+  EXPECT_EQ(hot_key_seen, platform::scan::kF1);
   EXPECT_EQ(screen::ChosenItem(), 1);
   EXPECT_EQ(screen::LastKey(), 13);
   EXPECT_EQ(screen::CursorShape(), screen::StartupCursorShape());
@@ -289,7 +290,7 @@ TEST_F(MenuTest, PopMenuWithoutPushFails) {
 
 TEST_F(MenuTest, PushMenuStartsAfreshAndPopMenuBringsTheMainMenuBack) {
   screen::SetMenuProc(Record);
-  screen::SetMenuHotKeys(std::string(1, static_cast<char>(screen::key::kF1)), HotKeyProc);
+  screen::SetMenuHotKeys(std::string(1, static_cast<char>(platform::scan::kF1)), HotKeyProc);
   RunBar("s");
   size_t calls = seen.size();
   screen::PushMenu();
@@ -305,7 +306,7 @@ TEST_F(MenuTest, PushMenuStartsAfreshAndPopMenuBringsTheMainMenuBack) {
   EXPECT_EQ(screen::InitialItem(), 6);
   EXPECT_EQ(screen::ChosenText(), "SEARCH");
   hot_calls = 0;
-  RunBar(Ext(screen::key::kF1) + "\r");
+  RunBar(Ext(platform::scan::kF1) + "\r");
   EXPECT_GT(seen.size(), calls);
   EXPECT_EQ(hot_calls, 1);
   EXPECT_EQ(screen::ChosenItem(), 6);
@@ -325,7 +326,7 @@ class ColumnMenuTest : public MenuTest {
 };
 
 TEST_F(ColumnMenuTest, UpOnTheFirstItemWrapsToTheLast) {
-  Run(Ext(screen::key::kUp) + "\r");
+  Run(Ext(platform::scan::kUp) + "\r");
   EXPECT_EQ(screen::ChosenItem(), 3);
   EXPECT_EQ(screen::ChosenText(), "FILE");
   EXPECT_EQ(screen::ChosenLetter(), 'F');
@@ -342,14 +343,14 @@ TEST_F(ColumnMenuTest, KeysOfTheColumnLayout) {
     int chosen;
     uint8_t last_key;
   } cases[] = {
-      {3, Ext(screen::key::kDown) + "\r", 1, 13},
-      {1, Ext(screen::key::kRight), 1, 4},
-      {2, Ext(screen::key::kLeft), 2, 19},
+      {3, Ext(platform::scan::kDown) + "\r", 1, 13},
+      {1, Ext(platform::scan::kRight), 1, 4},
+      {2, Ext(platform::scan::kLeft), 2, 19},
       {2, "\x04", 2, 4},
       {3, "\x13", 3, 19},
       {1, " \t\r", 3, 13},
-      {3, Ext(screen::key::kShiftTab) + "\r", 2, 13},
-      {1, Ext(screen::key::kHome) + Ext(screen::key::kPgDn) + "\x18\r", 1, 13},
+      {3, Ext(platform::scan::kShiftTab) + "\r", 2, 13},
+      {1, Ext(platform::scan::kHome) + Ext(platform::scan::kPgDn) + "\x18\r", 1, 13},
       {1, "p", 2, 'P'},
       {9, "\r", 3, 13},
   };
@@ -368,7 +369,7 @@ TEST_F(ColumnMenuTest, ItemTextIsTheRowsFirstWord) {
 
 TEST_F(ColumnMenuTest, DescriptionSeesEachRowAndEscClears) {
   screen::SetMenuProc(Record);
-  Run(Ext(screen::key::kDown) + "\x1B");
+  Run(Ext(platform::scan::kDown) + "\x1B");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].text, "DISPLAY");
   EXPECT_EQ(seen[1].text, "PRINTER");

@@ -171,8 +171,11 @@ TEST_F(StateTest, BeepSoundsCountTones) {
   screen::Beep();
   EXPECT_EQ(platform::headless::ToneCount(), 0);  // silent until set
   screen::SetBeep(1000, 2, 25);
+  const int flushes = platform::headless::FlushCount();
   screen::Beep();
   EXPECT_EQ(platform::headless::ToneCount(), 2);
+  // The beep never waits out its tones (a wait would flush the screen first).
+  EXPECT_EQ(platform::headless::FlushCount(), flushes);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Record chooser figures on 100,000 contacts, against the 50 ms within which a list must answer:
+#   BENCH <name> ours=<seconds> budget=<seconds> ratio=<ours/budget> target=1
+# Usage: figures_chooser.sh <build dir>.
+set -euo pipefail
+build=$(cd "${1:-build/bench}" && pwd)
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export FOLIANTA_BENCH_DIR=$dir
+export LC_ALL=C
+budget=0.050
+
+declare -A ours
+while IFS=, read -r name _ real _ unit _; do
+  name=${name//\"/}
+  name=${name%%/*}
+  case $unit in
+    *ms*) secs=$(awk -v t="$real" 'BEGIN { printf "%.5f", t / 1000 }') ;;
+    *us*) secs=$(awk -v t="$real" 'BEGIN { printf "%.5f", t / 1000000 }') ;;
+    *) secs=$(awk -v t="$real" 'BEGIN { printf "%.5f", t }') ;;
+  esac
+  ours[$name]=$secs
+done < <("$build/bench/chooser_bench" --benchmark_format=csv 2>/dev/null | grep '^"BM_')
+
+figure() {  # name ours
+  awk -v n="$1" -v o="$2" -v b="$budget" \
+    'BEGIN { printf "BENCH %s ours=%.5f budget=%.3f ratio=%.3f target=1\n", n, o, b, o / b }'
+}
+
+echo "# 100000 contacts"
+figure chooser_100k_open "${ours[BM_ChooserOpen]}"
+figure chooser_100k_end "${ours[BM_ChooserEnd]}"
+figure chooser_100k_search "${ours[BM_ChooserSearch]}"

@@ -1,0 +1,24 @@
+// What the command-line companions share: running the engines without a terminal, with every
+// halt turned into a message on stderr, and the catalogue's text in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app::companion {
+
+constexpr int kExitFault = 1;
+constexpr int kExitCannot = 2;
+
+// Starts the error service and the engines, runs body and returns its status; a halt prints
+// "folianta: Error #<code> (<text>) <message>" and gives kExitCannot. The exit procedures run
+// either way, so every table is closed with its header.
+int Run(int (*body)());
+
+// Prints a line on stderr with the program's name before it.
+void Complain(std::string_view text);
+
+// CP437 text as UTF-8, every character as its glyph.
+std::string ToUtf8(std::string_view cp437);
+
+}  // namespace app::companion

@@ -1,0 +1,248 @@
+// The record chooser: its frame, the list pages, the highlight bar and the search box.
+#include "dialogs/chooser.h"
+
+#include <string>
+
+#include "errors/errors.h"
+#include "errors/text.h"
+#include "forms/forms.h"
+#include "index/index.h"
+#include "platform/keys.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "table/table.h"
+
+namespace dialogs {
+namespace {
+
+constexpr int kWhite = 15, kRed = 4, kBlue = 1, kBlack = 0, kLightGrey = 7;
+constexpr uint8_t kFrame = 130;  // double frame with shadow
+constexpr uint8_t kEnter = 13, kEsc = 27;
+constexpr size_t kMaxSearch = 20;
+// Scan lines 15 to 15 leave no visible cursor in a text cell; 10 to 12 is an ordinary one. A
+// terminal has only shown and hidden cursors, so the two shapes map onto those.
+constexpr uint16_t kListCursor = screen::kHiddenCursor;
+
+enum class Direction { kDown, kUp };
+
+class Chooser {
+ public:
+  Chooser(int x1, int y1, int x2, int y2, LineMaker line_maker)
+      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), line_maker_(line_maker) {}
+
+  int32_t Run(std::string_view hint);
+
+ private:
+  int Rows() const { return y2_ - y1_; }
+  void DrawFrame(std::string_view hint) const;
+  void FirstPage();
+  void WriteLine(int row) const;
+  void Blank(int row) const;
+  void DrawHighlight() const;
+  void ListPage(Direction direction);
+  // Returns false when the key ends the list.
+  bool Act(uint8_t key);
+  void Down();
+  void Up();
+  void PageUp();
+  void PageDown();
+  void Search(uint8_t letter);
+
+  int x1_, y1_, x2_, y2_;
+  LineMaker line_maker_;
+  int bar_ = 0;  // the row of the highlight bar
+  int32_t result_ = 0;
+};
+
+void SetListColours() {
+  screen::SetColors(kWhite, kRed, kWhite, kRed);
+}
+
+void Chooser::DrawFrame(std::string_view hint) const {
+  screen::ExplodeBox(x1_ - 2, y1_ - 1, x2_ + 2, y2_ + 1, kFrame, "[ " + errors::RTrim(hint) + " ]");
+  screen::Say(x2_, y2_ + 1, "\x18\x19");
+}
+
+// The current record's line, padded and cut to the list's width, at the row.
+void Chooser::WriteLine(int row) const {
+  std::string line = line_maker_() + errors::Spaces(100);
+  line.resize(x2_ - x1_);
+  screen::Say(x1_, row, line);
+}
+
+void Chooser::Blank(int row) const {
+  screen::Say(x1_, row, errors::Spaces(x2_ - x1_));
+}
+
+void Chooser::DrawHighlight() const {
+  screen::SetColors(kBlue, kWhite, kBlue, kWhite);
+  WriteLine(bar_);
+  SetListColours();
+}
+
+// The rows from the current record on, as far as the table goes; the bar on the first row.
+void Chooser::FirstPage() {
+  const int32_t start = table::RecNo();
+  for (int row = y1_; row <= y2_ && !table::dEOF(); ++row) {
+    WriteLine(row);
+    table::SKIP(1);
+  }
+  table::GO(start);
+  bar_ = y1_;
+}
+
+// Downward: the current record on the top row and those after it below; upward: the current
+// record on the bottom row and those before it above. Rows past an end are blanked.
+void Chooser::ListPage(Direction direction) {
+  const int32_t start = table::RecNo();
+  if (direction == Direction::kDown) {
+    for (int row = y1_; row <= y2_; ++row) {
+      WriteLine(row);
+      table::SKIP(1);
+      if (!table::dEOF()) continue;
+      table::SKIP(-1);
+      for (++row; row <= y2_; ++row) Blank(row);
+    }
+    bar_ = y1_;
+  } else {
+    for (int row = y2_; row >= y1_; --row) {
+      WriteLine(row);
+      table::SKIP(-1);
+      if (!table::dBOF()) continue;
+      table::SKIP(1);
+      for (--row; row >= y1_; --row) Blank(row);
+    }
+    bar_ = y2_;
+  }
+  table::GO(start);
+}
+
+void Chooser::Down() {
+  if (table::dEOF()) return;
+  table::SKIP(1);
+  if (table::dEOF()) {
+    table::SKIP(-1);
+    return;
+  }
+  if (++bar_ > y2_) ListPage(Direction::kUp);
+}
+
+void Chooser::Up() {
+  if (table::dBOF()) return;
+  table::SKIP(-1);
+  if (table::dBOF()) {
+    table::GoTop();
+    return;
+  }
+  if (--bar_ < y1_) ListPage(Direction::kDown);
+}
+
+void Chooser::PageUp() {
+  if (table::dBOF()) return;
+  table::SKIP(-Rows());
+  if (table::dBOF()) table::GoTop();
+  ListPage(Direction::kDown);
+}
+
+void Chooser::PageDown() {
+  if (table::dEOF()) return;
+  table::SKIP(Rows());
+  if (table::dEOF()) table::GoBottom();
+  ListPage(Direction::kUp);
+}
+
+// The search box over the list: the letter typed, then up to 20 more characters in capitals;
+// the list then starts at the first record whose key is not below the text.
+void Chooser::Search(uint8_t letter) {
+  const std::string first(1, static_cast<char>(errors::UpCaseChar(letter)));
+  screen::SetColors(kWhite, kBlue, kBlack, kLightGrey);
+  screen::ExplodeBox(25, 15, 55, 17, kFrame, "[ Enter Search String ]");
+  screen::WriteAt(27, 16, first, screen::ComposeAttr(kBlack, kLightGrey));
+  std::string typed = errors::Spaces(10);
+  forms::SayGet(28, 16, "", typed, forms::kString, 20, 0);
+  forms::PICTURE("@!");
+  forms::ReadGets();
+  std::string text = first + errors::RTrim(typed);
+  if (text.size() > kMaxSearch) text.resize(kMaxSearch);
+  // The search box is not saved: the list drawn in its own colours covers it.
+  SetListColours();
+  table::GoTop();
+  indexes::ExactMatchOff();
+  indexes::SoftSeek(text);
+  ListPage(Direction::kDown);
+}
+
+// The scan code of an extended key arrives as a key of its own and counts as the character of
+// the same code, so the cursor keys' codes are also the capital letters H, K, M, P, I, Q, G, O.
+bool Chooser::Act(uint8_t key) {
+  if (key >= 'a' && key <= 'z') {
+    Search(key);
+    return true;
+  }
+  switch (key) {
+    case platform::scan::kDown:
+    case platform::scan::kRight:
+      Down();
+      return true;
+    case platform::scan::kUp:
+    case platform::scan::kLeft:
+      Up();
+      return true;
+    case platform::scan::kPgUp:
+      PageUp();
+      return true;
+    case platform::scan::kPgDn:
+      PageDown();
+      return true;
+    case platform::scan::kHome:
+      if (!table::dBOF()) {
+        table::GoTop();
+        ListPage(Direction::kDown);
+      }
+      return true;
+    case platform::scan::kEnd:
+      if (!table::dEOF()) {
+        table::GoBottom();
+        ListPage(Direction::kUp);
+      }
+      return true;
+    case kEsc:
+      result_ = 0;
+      return false;
+    case kEnter:
+      result_ = table::RecNo();
+      return false;
+    default:
+      return true;
+  }
+}
+
+int32_t Chooser::Run(std::string_view hint) {
+  screen::PushWindow(5, 5, 80, 25);
+  screen::PushColors();
+  SetListColours();
+  screen::SetCursorShape(kListCursor);
+  DrawFrame(hint);
+  FirstPage();
+  for (;;) {
+    DrawHighlight();
+    const uint8_t key = errors::WaitKey();
+    if (key == 0) continue;
+    // Every key that may move the bar first gives its line the list's colours again.
+    WriteLine(bar_);
+    if (!Act(key)) break;
+  }
+  screen::SetCursorShape(screen::NormalCursorShape());
+  screen::PopColors();
+  screen::PopWindow();
+  return result_;
+}
+
+}  // namespace
+
+int32_t ChooseRecord(int x1, int y1, int x2, int y2, std::string_view hint, LineMaker line_maker) {
+  Chooser chooser(x1, y1, x2, y2, line_maker);
+  return chooser.Run(hint);
+}
+
+}  // namespace dialogs

@@ -1,0 +1,139 @@
+// ViewFile: the screen layout, the key loop and the echo of the typed topic letter.
+#include "viewer/viewer.h"
+
+#include <string>
+
+#include "errors/errors.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
+#include "screen/screen.h"
+#include "viewer/lines.h"
+#include "viewer/pager.h"
+
+namespace viewer {
+namespace {
+
+namespace scan = platform::scan;
+
+constexpr int kFirstPageRow = 4;
+constexpr int kTextColumn = 3;
+constexpr int kTextWidth = 76;
+constexpr int kEchoColumn = 37;
+constexpr int kEchoRow = 2;
+constexpr uint8_t kEsc = 27;
+
+const std::string kKeysRow = std::string(20, ' ') + "Movement Keys: PgUp PgDn Home End \x1E \x1F" +
+                             "   Esc to Exit." + std::string(8, ' ');
+constexpr char kTopicRow[] =
+    "   To search, enter topic letter >>   << (A, B, C...)                           ";
+
+struct Colors {
+  uint8_t text;
+  uint8_t header;
+};
+
+Colors ViewerColors() {
+  bool color = screen::VideoMode() != 7;
+  return color ? Colors{0x1F, 0x71} : Colors{0x0F, 0x70};
+}
+
+struct Key {
+  bool extended = false;
+  uint8_t code = 0;
+};
+
+Key ReadKey() {
+  uint8_t c = errors::WaitKey();
+  if (c == 0) return {true, errors::WaitKey()};
+  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+  return {false, c};
+}
+
+bool IsTopicKey(Key key) {
+  if (key.extended) return false;
+  return (key.code >= 'A' && key.code <= 'Z') || (key.code >= '0' && key.code <= '9');
+}
+
+void ClearScreen(uint8_t attr) {
+  for (int row = 1; row <= screen::ScreenRows(); ++row) {
+    screen::WriteAt(1, row, std::string(platform::kScreenCols, ' '), attr);
+  }
+}
+
+void DrawHeader(bool topic_mode, Colors colors) {
+  screen::WriteAt(1, 1, kKeysRow, colors.header);
+  screen::WriteAt(1, 2,
+                  topic_mode ? std::string(kTopicRow) : std::string(platform::kScreenCols, ' '),
+                  colors.header);
+  screen::WriteAt(1, 3, std::string(platform::kScreenCols, '\xCD'), colors.text);
+}
+
+void DrawPage(LineFile& lines, const Pager& pager, Colors colors) {
+  int row = kFirstPageRow;
+  for (int64_t line : pager.Slots()) {
+    std::string text = lines.Text(line);
+    text.resize(kTextWidth, ' ');
+    screen::WriteAt(kTextColumn, row++, text, colors.text);
+  }
+}
+
+void ShowNormalCursor() {
+  screen::SetCursorShape(screen::NormalCursorShape());
+}
+
+void Act(Key key, bool topic_mode, LineFile& lines, Pager& pager) {
+  if (topic_mode && IsTopicKey(key)) return pager.ShowTopic(lines.Topic(key.code));
+  if (!key.extended) return;
+  switch (key.code) {
+    case scan::kHome:
+      return pager.Home();
+    case scan::kEnd:
+      return pager.End();
+    case scan::kPgDn:
+      return pager.PageDown();
+    case scan::kPgUp:
+      return pager.PageUp();
+    case scan::kDown:
+    case scan::kRight:
+      return pager.LineDown();
+    case scan::kUp:
+    case scan::kLeft:
+      return pager.LineUp();
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+bool ViewFile(std::string_view file_name, bool topic_mode) {
+  if (file_name.empty()) return false;
+  const Colors colors = ViewerColors();
+  ClearScreen(colors.text);
+  screen::WriteAt(20, 1, "Reading file...", colors.text);
+  LineFile lines;
+  if (lines.Open(std::string(file_name)) != 0) return false;
+
+  Pager pager(lines);
+  pager.Home();
+  DrawHeader(topic_mode, colors);
+  DrawPage(lines, pager, colors);
+  ShowNormalCursor();
+  for (;;) {
+    screen::GotoXY(kEchoColumn, kEchoRow);
+    Key key = ReadKey();
+    char echo = topic_mode && !key.extended ? static_cast<char>(key.code) : ' ';
+    screen::WriteAt(kEchoColumn, kEchoRow, std::string(1, echo), colors.header);
+    if (!key.extended && key.code == kEsc) break;
+    Act(key, topic_mode, lines, pager);
+    screen::HideCursor();
+    DrawPage(lines, pager, colors);
+    ShowNormalCursor();
+  }
+  platform::console::Window(1, 1, platform::kScreenCols, platform::kScreenRows);
+  platform::console::SetTextAttr(0x0F);
+  return true;
+}
+
+}  // namespace viewer

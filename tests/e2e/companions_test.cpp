@@ -1,0 +1,153 @@
+// The command-line companions on the real binary: a CSV file in the shape other catalogue
+// programs export imported and shown in Title order, the export read back by python's csv module,
+// a round trip through an empty catalogue, and the refusals that must leave the files alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tmux_session.h"
+
+namespace e2e {
+namespace {
+
+// Title, Author, ISBN13, Publisher, Year Published, Date Added, as another program writes them;
+// one quoted field holds a comma and a line break, one author a letter CP437 lacks.
+constexpr const char* kForeignCsv =
+    "Title,Author,ISBN13,Publisher,Year Published,Date Added,Shelf\r\n"
+    "zebra stories,M\xc3\xbcller,9780000000001,Kleinverlag,1999,2021-04-01,A\r\n"
+    "\"Apples, Pears\nand Plums\",\xc3\x98stergaard,9780000000002,Orchard,2005,2020-12-31,B\r\n"
+    "Middle Way,Brown,,Press,1970,,C\r\n";
+
+class CompanionsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (ProgramPath().empty()) GTEST_SKIP() << "FOLIANTA_BIN is not set";
+    char pattern[] = "/tmp/folianta-companions-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+
+  RunResult Run(const std::string& args, const std::string& in = ".") const {
+    return RunShell("cd " + Quote((dir / in).string()) + " && " + Quote(ProgramPath()) + " " +
+                    args + " 2>&1");
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(CompanionsTest, ImportMatchesCommonColumnNamesAndReportsWhatItChanged) {
+  Write("books.csv", kForeignCsv);
+  RunResult r = Run("import csv books.csv");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Added 3 books."), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Letters stored without their mark: 1."), std::string::npos);
+  EXPECT_NE(r.output.find("Column ignored: Shelf"), std::string::npos);
+
+  // Read back with python's csv module: values, capitals, ISO dates, author order.
+  RunResult check = RunShell(
+      "cd " + Quote(dir.string()) + " && " + Quote(ProgramPath()) +
+      " export csv | python3 -c \"import csv,sys\n"
+      "rows = list(csv.DictReader(sys.stdin))\n"
+      "for r in rows: print(r['AUTHOR'], '|', r['TITLE'], '|', r['KEY1'], '|', r['BUY_DATE'], "
+      "'|', r['PUBLISHER'])\"");
+  ASSERT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output,
+            "Brown | MIDDLE WAY |  |  | Press\n"
+            "M\xc3\xbcller | ZEBRA STORIES | 9780000000001 | 2021-04-01 | Kleinverlag\n"
+            "Ostergaard | APPLES, PEARS AND PLUMS | 9780000000002 | 2020-12-31 | Orchard\n");
+}
+
+TEST_F(CompanionsTest, ExportLeavesDeletedBooksOutUnlessAskedAndWritesCosts) {
+  Write("books.csv", "Author,Title,Price,Date Added\r\nAdams,One,12.5,2001-02-03\r\n"
+                     "Baker,Two,\"$1,234.00\",\r\n");
+  ASSERT_EQ(Run("import csv books.csv").status, 0);
+  // Mark the second book deleted as any dBASE tool would: its record's first byte.
+  {
+    std::fstream fo(dir / "FO.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    char header[12];
+    fo.read(header, sizeof header);
+    auto u16 = [&](int at) { return (header[at] & 0xFF) | (header[at + 1] & 0xFF) << 8; };
+    fo.seekp(u16(8) + u16(10));
+    fo.put('*');
+  }
+  auto costs = [&](const std::string& args) {
+    return RunShell("cd " + Quote(dir.string()) + " && " + Quote(ProgramPath()) + " export csv " +
+                    args +
+                    " | python3 -c \"import csv,sys\n"
+                    "for r in csv.DictReader(sys.stdin): print(r['AUTHOR'], r['COST'], "
+                    "r['BUY_DATE'])\"")
+        .output;
+  };
+  EXPECT_EQ(costs(""), "Adams 12.50 2001-02-03\n");
+  EXPECT_EQ(costs("--deleted"), "Adams 12.50 2001-02-03\nBaker 1234.00 \n");
+}
+
+TEST_F(CompanionsTest, RoundTripThroughAnEmptyCatalogueGivesTheSameCsv) {
+  Write("books.csv", kForeignCsv);
+  ASSERT_EQ(Run("import csv books.csv").status, 0);
+  ASSERT_EQ(Run("export csv first.csv").status, 0);
+  std::filesystem::create_directory(dir / "empty");
+  ASSERT_EQ(Run("import csv ../first.csv", "empty").status, 0);
+  ASSERT_EQ(Run("export csv ../second.csv", "empty").status, 0);
+  std::string first = ReadFile(dir / "first.csv");
+  EXPECT_NE(first.find("\r\n"), std::string::npos);
+  EXPECT_EQ(first, ReadFile(dir / "second.csv"));
+}
+
+TEST_F(CompanionsTest, RefusalsAddNothingAndChangeNothing) {
+  Write("broken.csv", "Title,Author\r\nGood,Book\r\n\"never closed,x\r\n");
+  RunResult r = Run("import csv broken.csv");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("broken.csv line 3: a quoted field is not closed"), std::string::npos)
+      << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir / "FO.DBF"));
+
+  Write("books.csv", kForeignCsv);
+  ASSERT_EQ(Run("import csv books.csv --dry-run").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "FO.DBF"));
+  ASSERT_EQ(Run("import csv books.csv").status, 0);
+  std::string before = ReadFile(dir / "FO.DBF");
+
+  r = Run("export csv fo.dbf");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("one of the catalogue's own files"), std::string::npos) << r.output;
+
+  // A running instance holds the table's lock: the import is refused with the lock's error.
+  r = RunShell("cd " + Quote(dir.string()) + " && flock FO.DBF " + Quote(ProgramPath()) +
+               " import csv books.csv 2>&1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("Error #214"), std::string::npos) << r.output;
+  EXPECT_EQ(before, ReadFile(dir / "FO.DBF"));
+}
+
+TEST_F(CompanionsTest, ImportedBooksShowInTitleOrderOnTheScreen) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Write("books.csv", kForeignCsv);
+  ASSERT_EQ(Run("import csv books.csv").status, 0);
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start("cd " + Quote(dir.string()) + "\n" + Quote(ProgramPath()) + "\n"));
+  ASSERT_TRUE(tmux.WaitFor("AUTHOR: Brown")) << tmux.Capture();
+  tmux.SendKeys("O");
+  ASSERT_TRUE(tmux.WaitFor("Put books in order by?")) << tmux.Capture();
+  tmux.SendKeys("T");
+  tmux.SendKeys("Home");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: APPLES, PEARS AND PLUMS")) << tmux.Capture();
+  tmux.SendKeys("Down");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: MIDDLE WAY")) << tmux.Capture();
+  tmux.SendKeys("Down");
+  ASSERT_TRUE(tmux.WaitFor("TITLE: ZEBRA STORIES")) << tmux.Capture();
+  tmux.SendKeys("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
+  tmux.SendKeys("Y");
+}
+
+}  // namespace
+}  // namespace e2e

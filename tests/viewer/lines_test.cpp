@@ -1,0 +1,86 @@
+// The line scans over block boundaries: files cut into blocks of a few bytes must give the same
+// lines forward and backward as in one block, with their line ends, cuts and topic lines.
+#include "viewer/lines.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LineFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/folianta_lines_XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& bytes) {
+    std::string path = dir_ + "/lines.txt";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(LineFileTest, SameLinesForwardAndBackwardWhateverTheBlockSize) {
+  const std::string long_line(200, 'L');
+  struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a", {"a"}},
+      {"a\r\nbc\r\n", {"a", "bc"}},
+      {"a\nb\r", {"a", "b"}},
+      {"\r\r\n", {"\r"}},
+      {"one\n\ntwo\r\n\r\nthree", {"one", "", "two", "", "three"}},
+      {long_line + "\r\n" + long_line + "\nend\n",
+       {std::string(74, 'L'), std::string(74, 'L'), "end"}},
+  };
+  for (const auto& c : cases) {
+    for (size_t block : {1, 2, 3, 7, 64, 65536}) {
+      SCOPED_TRACE(testing::PrintToString(c.bytes) + " in blocks of " + std::to_string(block));
+      viewer::LineFile file(block);
+      ASSERT_EQ(file.Open(Write(c.bytes)), 0);
+      EXPECT_EQ(file.Empty(), c.lines.empty());
+      std::vector<std::string> forward, backward;
+      for (int64_t line = file.First(); line != viewer::kNoLine; line = file.Next(line)) {
+        forward.push_back(file.Text(line));
+      }
+      for (int64_t line = file.Last(); line != viewer::kNoLine; line = file.Prev(line)) {
+        backward.insert(backward.begin(), file.Text(line));
+      }
+      EXPECT_EQ(forward, c.lines);
+      EXPECT_EQ(backward, c.lines);
+    }
+  }
+}
+
+TEST_F(LineFileTest, TopicsAreTheLastLineOfEachLetterOrDigit) {
+  std::string bytes = "A - one\nx\nA - two\nb - lower\n9 - nine\nC\n-\nC-\nD -";
+  const std::string path = Write(bytes);
+  for (size_t block : {1, 2, 5, 65536}) {
+    SCOPED_TRACE(block);
+    viewer::LineFile file(block);
+    ASSERT_EQ(file.Open(path), 0);
+    EXPECT_EQ(file.Text(file.Topic('A')), "A - two");
+    EXPECT_EQ(file.Topic('B'), viewer::kNoLine);
+    EXPECT_EQ(file.Text(file.Topic('9')), "9 - nine");
+    EXPECT_EQ(file.Topic('C'), viewer::kNoLine);
+    EXPECT_EQ(file.Text(file.Topic('D')), "D -");
+    EXPECT_EQ(file.Topic('-'), viewer::kNoLine);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Finds what a Debian or Ubuntu machine lacks for a make target and installs it with apt-get.
+#
+#   tools/deps.sh run    the compiler, make and cmake (what `make run` needs)
+#   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread and shapelib
+#
+# As root apt-get runs directly, otherwise through sudo when sudo needs no password; when neither
+# works the script prints the one command that would install the packages and stops with status 1.
+# FOLIANTA_DEPS_MISSING="pkg ..." treats the named packages as missing (for testing this script),
+# and FOLIANTA_DEPS_DRY_RUN=1 prints the install command instead of running it.
+set -euo pipefail
+
+target=${1:-test}
+case "$target" in
+  run | test) ;;
+  *)
+    echo "deps.sh: unknown target '$target' (run or test)" >&2
+    exit 2
+    ;;
+esac
+
+# Each check is "package probe": the probe is a shell test that succeeds when the package is there.
+checks=(
+  "g++ command -v g++"
+  "make command -v make"
+  "cmake command -v cmake"
+)
+if [ "$target" = test ]; then
+  checks+=(
+    "libgtest-dev test -f /usr/include/gtest/gtest.h"
+    "libgmock-dev test -f /usr/include/gmock/gmock.h"
+    "tmux command -v tmux"
+    "python3-dbfread python3 -c 'import dbfread'"
+    "shapelib command -v dbfdump"
+  )
+fi
+
+pretended=" ${FOLIANTA_DEPS_MISSING:-} "
+missing=()
+for check in "${checks[@]}"; do
+  package=${check%% *}
+  probe=${check#* }
+  if [[ "$pretended" == *" $package "* ]] || ! eval "$probe" >/dev/null 2>&1; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+install="apt-get install -y ${missing[*]}"
+echo "Missing for 'make $target': ${missing[*]}"
+if [ "${FOLIANTA_DEPS_DRY_RUN:-}" = 1 ]; then
+  echo "Would run: $install"
+  exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    sudo=(sudo)
+  else
+    sudo=(none)
+  fi
+fi
+if [ "${sudo[*]}" = none ] || ! command -v apt-get >/dev/null; then
+  echo "Cannot install them here. Run this, then try again:" >&2
+  echo "  sudo apt-get update && sudo $install" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
