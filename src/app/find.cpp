@@ -56,7 +56,7 @@ bool Prompt(std::string_view title, forms::Var input, bool date_field, bool clea
   screen::PushColors();
   screen::PushWindow(10, 10, 70, 15);
   if (screen::IsColorDisplay()) screen::SetColors(kWhite, kRed, kBlack, kLightGrey);
-  screen::ExplodeBox(13, 11, 67, 13, 130, title);
+  screen::ExplodeBox(13, 11, 67, 13, screen::kFrameDouble | screen::kBoxShadow, title);
   if (date_field) {
     forms::SayGet(17, 12, "", input, forms::kDate, 10, kTrim);
   } else {
