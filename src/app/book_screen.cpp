@@ -143,7 +143,7 @@ std::string ItemLine(int record, int count) {
 }
 
 std::string ScreenLabel(const std::string& label) {
-  return errors::Upper(errors::LTrim(errors::RTrim(label))) + ": ";
+  return errors::Upper(errors::Trim(label)) + ": ";
 }
 
 BookEntry BookFormEntry(int number) {
