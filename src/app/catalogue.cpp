@@ -8,6 +8,7 @@
 #include "app/handlers.h"
 #include "app/state.h"
 #include "app/tables.h"
+#include "browse/browse.h"
 #include "datetime/clock.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
@@ -16,6 +17,7 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "screen/colors.h"
@@ -42,6 +44,8 @@ constexpr int kScaleTop = 12;
 constexpr int kScaleRight = 70;
 constexpr int kScaleBottom = 14;
 constexpr std::string_view kScaleWithRuler = " WITHSCALE";
+// The table browser's window: a single frame that explodes, with a shadow.
+constexpr uint8_t kBrowseFrame = screen::kFrameSingle | screen::kBoxExplode | screen::kBoxShadow;
 
 // The main background colour for the background colour setting.
 int BackgroundColour(const std::string& setting) {
@@ -191,6 +195,7 @@ uint8_t CommandLetter(uint8_t chosen_letter, uint8_t last_key) {
 
 void StartServices() {
   errors::Start();
+  output::Start();
   table::Start();
   indexes::Start();
   screen::Start();
@@ -218,6 +223,7 @@ void Startup() {
   ReadSettings();
   dialogs::SetScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom, screen::kFrameSingle,
                     kScaleWithRuler);
+  browse::BrowseWindow(4, 3, 77, 21, kBrowseFrame, "Press <ESC> or <Enter> to Exit");
   SetCatalogueColours();
   dialogs::SetMessageBox(kMessageTopRow, kMessageFrame, "");
   OpenCatalogue();
@@ -306,12 +312,6 @@ void CleanBooks() {
   dialogs::CloseMessage();
   // The pack leaves record 1 current, in file order; the controlling order is put on it again.
   if (table::RecCount() > 0) table::GO(1);
-}
-
-// The table browser is not part of this build: View keeps its place in the menu and its empty
-// check, and shows nothing else.
-void ViewBooks() {
-  if (table::RecCount() == 0) return DatabaseIsEmpty();
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
+#include "table/names.h"
 
 namespace app {
 namespace {
@@ -91,6 +93,24 @@ void SeedContacts() {
   table::Append();
 }
 
+constexpr std::string_view kCatalogueFiles[] = {
+    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",     "FOS.IND", "FOT.IND",
+    "FOD.IND", "FOL.IND",  "WANT.IND",    "CONTACT.IND", "FO.CFG",  "FO.DOC",
+};
+
+std::string LastComponent(const std::string& name) {
+  size_t sep = name.find_last_of("\\/");
+  if (sep != std::string::npos) return name.substr(sep + 1);
+  return name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
+}
+
+bool InCatalogueDirectory(const std::string& name) {
+  std::string dir = table::DirectoryPart(name);
+  if (dir.empty()) return true;
+  if (dir.size() > 1) dir.pop_back();
+  return platform::SameFile(dir, ".");
+}
+
 }  // namespace
 
 std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
@@ -133,6 +153,16 @@ void OpenCatalogue() {
   table::Select(1);
   table::USE("FO", AppState().book);
   OpenBookIndexes();
+}
+
+bool NamesCatalogueFile(const std::string& name) {
+  std::string base = table::UpperAscii(LastComponent(name));
+  bool here = InCatalogueDirectory(name);
+  for (std::string_view file : kCatalogueFiles) {
+    if (platform::SameFile(name, std::string(file))) return true;
+    if (here && base == file) return true;
+  }
+  return false;
 }
 
 }  // namespace app

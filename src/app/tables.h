@@ -10,6 +10,7 @@
 // contact table holds at least one record (the seed contact is added to an empty one).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,5 +42,10 @@ void CreateCatalogueTable(std::string_view table_name);
 // Creates missing tables (erasing their stale index files), opens the want list, the contacts
 // and the books in areas 2, 3 and 1 with their index sets, seeds an empty contact table.
 void OpenCatalogue();
+
+// True when name is one of the catalogue's own files (the three tables, the seven index files,
+// FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory
+// in any letter case. Reports and exports refuse to write to these.
+bool NamesCatalogueFile(const std::string& name);
 
 }  // namespace app

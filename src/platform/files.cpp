@@ -262,6 +262,14 @@ bool FileExists(const std::string& name) {
   return StatOf(Resolve(name, Want::kFile), &st) && S_ISREG(st.st_mode);
 }
 
+bool WritableFile(const std::string& name) {
+  std::string path = Resolve(name, Want::kFile);
+  struct stat st;
+  if (!StatOf(path, &st) || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return access(path.c_str(), W_OK) == 0;
+}
+
 bool DirectoryExists(const std::string& name) {
   struct stat st;
   return StatOf(Resolve(name, Want::kDirectory), &st) && S_ISDIR(st.st_mode);

@@ -43,6 +43,9 @@ bool HasExtension(const std::string& name);
 
 bool FileExists(const std::string& name);  // an existing regular file
 bool DirectoryExists(const std::string& name);
+// An existing regular file that may be written: not read-only (some write permission bit set,
+// as a DOS file without the read-only attribute) and writable by this process. Opens nothing.
+bool WritableFile(const std::string& name);
 int EraseFile(const std::string& name);
 // As the DOS service does, a rename never replaces a file: 5 when `to` already exists (unless it
 // is `from` itself, spelled in another case).

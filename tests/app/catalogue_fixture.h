@@ -29,8 +29,10 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/menu.h"
@@ -124,6 +126,19 @@ inline bool OnScreen(const std::string& text) {
   return false;
 }
 
+inline uint8_t CharAt(int col, int row) {
+  return platform::GetCell(col - 1, row - 1).ch;
+}
+// Rows 2 to 25 with their attributes, to tell a screen given back exactly (row 1 holds the
+// running clock).
+inline std::string Snapshot() {
+  std::string all;
+  for (int row = 1; row < platform::kScreenRows; ++row) {
+    all += platform::headless::RowText(row) + platform::headless::RowAttrs(row);
+  }
+  return all;
+}
+
 // Keys that add one book through the form: author, title, subject and the rest blank.
 inline std::string AddBookKeys(const std::string& author, const std::string& title,
                                const std::string& subject = "") {
@@ -134,6 +149,7 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("COUNTRY");
+    unsetenv("FOLIANTA_PRINTER");
     char pattern[] = "/tmp/folianta_app_XXXXXX";
     dir_ = mkdtemp(pattern);
     old_dir_ = std::filesystem::current_path();
@@ -167,6 +183,8 @@ class CatalogueTest : public ::testing::Test {
     app::AppState().Reset();
     dialogs::ResetProgress();
     dialogs::ResetMessages();
+    output::Reset();
+    platform::printer::Reset();
     datetime::ResetTimes();
     forms::Reset();
     screen::Reset();
