@@ -156,7 +156,7 @@ void OpenCatalogue() {
 }
 
 bool NamesCatalogueFile(const std::string& name) {
-  std::string base = table::UpperAscii(LastComponent(name));
+  std::string base = errors::UpperAscii(LastComponent(name));
   bool here = InCatalogueDirectory(name);
   for (std::string_view file : kCatalogueFiles) {
     if (platform::SameFile(name, std::string(file))) return true;
