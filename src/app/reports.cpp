@@ -255,8 +255,8 @@ ReportChoice ReportDialog() {
       FieldSelection();
       continue;
     }
-    if (chosen == "DISPLAY") choice.destination = "S";
-    if (chosen == "PRINTER") choice.destination = "P";
+    if (chosen == "DISPLAY") choice.destination = 'S';
+    if (chosen == "PRINTER") choice.destination = 'P';
     if (chosen == "WORDPERFECT") choice.export_kind = '1';
     if (chosen == "WORDSTAR") choice.export_kind = '2';
     if (chosen == "SDF") choice.export_kind = '3';

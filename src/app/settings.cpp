@@ -102,7 +102,7 @@ void ReadText(const std::vector<std::string>& lines, size_t index, size_t length
 
 // Blue ("1") unless the text lies between "0" and "8", both excluded.
 void CheckBackground(std::string& background) {
-  if (background <= "0" || background >= "8") background = "1";
+  if (background <= "0" || background >= "8") background = '1';
 }
 
 // Set while the dialog runs, so that F4 inside it does nothing.

@@ -91,7 +91,7 @@ uint8_t AskAbortRetryIgnore(uint8_t status) {
   TopLine top;
   platform::Tone(800, 100);
   screen::WriteAt(
-      1, 1, "[" + std::to_string(status) + "] Printer is not available. Abort, Retry, or Ignore? ",
+      1, 1, '[' + std::to_string(status) + "] Printer is not available. Abort, Retry, or Ignore? ",
       screen::SayColor());
   uint8_t key = ReadKey();
   top.PutCursorBack();
