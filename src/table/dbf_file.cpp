@@ -64,12 +64,14 @@ void MapHeader(Descriptor& d) {
 bool OpenDbf(Descriptor& d, const std::string& name) {
   d.file_name = DisplayName(name);
   d.real_path = platform::ResolvePath(name);
-  int rc = d.file.Open(d.real_path, platform::File::Mode::kReadWrite);
+  const bool read_only = S().read_only;
+  int rc = d.file.Open(d.real_path,
+                       read_only ? platform::File::Mode::kRead : platform::File::Mode::kReadWrite);
   if (rc != 0) {
     Fail(rc, "Failure to open " + d.file_name + " [OpenDbf]");
     return false;
   }
-  rc = d.file.LockExclusive();
+  rc = read_only ? 0 : d.file.LockExclusive();
   if (rc != 0) {
     d.file.Close();
     if (rc == 32) {
@@ -103,7 +105,7 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
   std::copy_n(d.header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
   d.eof_mark_in_place = false;
   d.cache.Clear();
-  MapHeader(d);
+  if (!read_only) MapHeader(d);
   d.record_number = d.record_count() > 0 ? 1 : 0;
   d.at_end = d.at_beginning = d.record_count() == 0;
   return true;
