@@ -12,17 +12,26 @@
 // program, or dates written in another national format since the build). Such a file is erased
 // and rebuilt, so that no start halts on a stale index.
 //
-// The test reads the header and the nodes on the way to the first and last keys itself, through
-// platform::File and the index file codec (index/format.h), without opening the file in a work
-// area: the root is node 1, the first key lies at the end of its chain of Left links and the last
-// key at the end of its chain of Right links.
+// The test is the index engine's file check (index/check.h) over the header and the nodes on the
+// way to the first and last keys, without opening the file in a work area; any finding there (a
+// broken chain or node as well) makes the file unusable.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "index/index.h"
 
 namespace app {
+
+// The seven index files with their tables and key makers, books first in order number order.
+struct CatalogueIndex {
+  const char* table;  // the table file
+  const char* file;   // the index file, as opened
+  const char* base;   // as built (the engine adds the extension)
+  indexes::KeyMaker key_maker;
+};
+std::span<const CatalogueIndex> CatalogueIndexes();
 
 // True when the index file holds data that is not a valid index of the current work area's
 // table for this key maker. A file that cannot be opened counts as usable, so that the index

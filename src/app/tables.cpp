@@ -1,6 +1,7 @@
 // Creating and opening the catalogue tables.
 #include "app/tables.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/index_files.h"
@@ -16,6 +17,16 @@ namespace app {
 namespace {
 
 constexpr int kRangeCheckError = 201;
+// "Invalid size", as for a table whose record does not fit the buffer.
+constexpr int kLayoutError = 216;
+
+struct CatalogueTable {
+  const char* file;
+  const char* base;  // as opened
+  int area;
+};
+constexpr CatalogueTable kTables[] = {
+    {"FO.DBF", "FO", 1}, {"WANT.DBF", "WANT", 2}, {"CONTACT.DBF", "CONTACT", 3}};
 
 std::vector<table::FieldEntry> BookFields() {
   std::vector<table::FieldEntry> f = {
@@ -111,6 +122,21 @@ bool InCatalogueDirectory(const std::string& name) {
   return platform::SameFile(dir, ".");
 }
 
+// "BUY_DATE D 8", with the decimals for a number: "COST N 9 2".
+std::string Describe(const table::FieldEntry& f) {
+  std::string text = f.name + " " + std::string(1, f.type) + " " + std::to_string(f.length);
+  if (f.type == 'N' || f.type == 'F') text += " " + std::to_string(f.decimals);
+  return text;
+}
+
+// The table open in the current area against its definition; a table that differs, even with a
+// record of the right size, would show and store every value in the wrong field.
+void RefuseForeignLayout(std::string_view table_name) {
+  std::string difference = LayoutDifference(table_name, table::FieldTable());
+  if (difference.empty()) return;
+  errors::SetError(kLayoutError, std::string(table_name) + ": " + difference + " [OpenCatalogue]");
+}
+
 }  // namespace
 
 std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
@@ -118,6 +144,24 @@ std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
   if (name == "FO.DBF") return BookFields();
   if (name == "WANT.DBF") return WantFields();
   if (name == "CONTACT.DBF") return ContactFields();
+  return {};
+}
+
+std::string LayoutDifference(std::string_view table_name,
+                             const std::vector<table::FieldEntry>& found) {
+  const std::vector<table::FieldEntry> wanted = CatalogueFields(table_name);
+  for (size_t i = 0; i < std::max(found.size(), wanted.size()); ++i) {
+    std::string is = "missing";
+    if (i < found.size()) {
+      table::FieldEntry f = found[i];
+      f.name = errors::Upper(f.name);
+      is = Describe(f);
+    }
+    const std::string expected = i < wanted.size() ? Describe(wanted[i]) : "none";
+    if (is != expected) {
+      return "field " + std::to_string(i + 1) + " is " + is + ", expected " + expected;
+    }
+  }
   return {};
 }
 
@@ -137,6 +181,14 @@ void CreateCatalogueTable(std::string_view table_name) {
 }
 
 void OpenCatalogue() {
+  // Every existing table is read before anything is written: a foreign one stops the start.
+  for (const CatalogueTable& t : kTables) {
+    if (!table::FileExists(t.file)) continue;
+    table::Select(t.area);
+    table::USE(t.base);
+    RefuseForeignLayout(t.file);
+    table::CloseDbf();
+  }
   CreateIfMissing("FO.DBF", {"foa.ind", "fos.ind", "fot.ind", "fod.ind", "fol.ind"});
   CreateIfMissing("WANT.DBF", {"WANT.ind"});
   CreateIfMissing("CONTACT.DBF", {"CONTACT.ind"});

@@ -31,6 +31,12 @@ inline constexpr SeedContactValues kSeedContact = {
 // empty for any other name.
 std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name);
 
+// The first field of found that differs from the table's definition (names without regard to
+// case, types, lengths, decimals), as "field 13 is BUY_DATE C 8, expected BUY_DATE D 8"; empty
+// when the two agree.
+std::string LayoutDifference(std::string_view table_name,
+                             const std::vector<table::FieldEntry>& found);
+
 // Stops the program with run-time error 201 when a field definition breaks the rule: type one
 // of C, D, L, M, N (upper-cased first); N at most 19 long with at most 15 decimals and, with
 // decimals, a length exceeding them by at least 2; C at most 254 long.
@@ -39,8 +45,12 @@ void CheckFieldDefinition(const table::FieldEntry& field);
 // Writes "Creating <name>..." on its own line, checks the definitions and creates the table.
 void CreateCatalogueTable(std::string_view table_name);
 
-// Creates missing tables (erasing their stale index files), opens the want list, the contacts
-// and the books in areas 2, 3 and 1 with their index sets, seeds an empty contact table.
+// Refuses with a halt (216) an existing table whose field table differs from its definition
+// (names without regard to case, types, lengths, decimals), naming the table and the first field
+// that differs, before anything is written: "FO.DBF: field 13 is BUY_DATE C 8, expected BUY_DATE
+// D 8 [OpenCatalogue]". Then creates missing tables (erasing their stale index files), opens the
+// want list, the contacts and the books in areas 2, 3 and 1 with their index sets, and seeds an
+// empty contact table.
 void OpenCatalogue();
 
 // True when name is one of the catalogue's own files (the three tables, the seven index files,

@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/hooks.h"
 
@@ -125,6 +126,10 @@ void SetHideDeleted(bool on);
 bool HideDeleted();
 void SetFlushAfterWrite(bool on);
 bool FlushAfterWrite();
+// Tables opened while this is on are opened for reading only and without the lock, so a tool can
+// read them beside a running program (which may be changing them); any write to them fails.
+void SetReadOnly(bool on);
+bool ReadOnly();
 // Called after every record read, with the reading area current.
 void SetRecordReadHook(void (*hook)());
 // Calls the record-read hook when one is installed (an index build calls it per node written).
@@ -140,6 +145,9 @@ void SetZeroBasedCoords(bool on);
 // ---- Fields ----
 
 int FieldCount();
+// The current area's field table as the file holds it (names, types, file widths, decimals,
+// offsets in the file record).
+std::vector<FieldEntry> FieldTable();
 char FieldType(int n);
 int FieldLen(int n);
 int FieldDec(int n);

@@ -271,6 +271,12 @@ void SetFlushAfterWrite(bool on) {
 bool FlushAfterWrite() {
   return g_state.flush_after_write;
 }
+void SetReadOnly(bool on) {
+  g_state.read_only = on;
+}
+bool ReadOnly() {
+  return g_state.read_only;
+}
 void SetRecordReadHook(void (*hook)()) {
   g_state.record_read_hook = hook;
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace app_test {
@@ -150,10 +152,8 @@ class CatalogueTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("COUNTRY");
     unsetenv("FOLIANTA_PRINTER");
-    char pattern[] = "/tmp/folianta_app_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    sandbox_.emplace("app");
+    dir_ = sandbox_->dir();
     platform::CloseTerminal();
     platform::headless::SetMonochrome(false);
     platform::OpenTerminal(platform::Backend::kHeadless);
@@ -174,8 +174,7 @@ class CatalogueTest : public ::testing::Test {
     ResetAll();
     platform::CloseTerminal();
     platform::SetClockSource({});
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
+    sandbox_.reset();
   }
 
   static void ResetAll() {
@@ -249,8 +248,9 @@ class CatalogueTest : public ::testing::Test {
     return lines;
   }
 
+  // Made in SetUp and removed in TearDown, so that a test that runs both again starts afresh.
+  std::optional<test_support::Sandbox> sandbox_;
   std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
   int halt_code_ = 0;
 
  private:

@@ -26,6 +26,7 @@
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace browse_test {
@@ -99,13 +100,7 @@ inline std::string AuthorKey() {
 
 class BrowseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/folianta_browse_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    Restart();
-  }
+  void SetUp() override { Restart(); }
   // Every module back to its start, the tables closed; the directory stays.
   void Restart(bool monochrome = false) {
     ResetAll();
@@ -124,8 +119,6 @@ class BrowseTest : public ::testing::Test {
   void TearDown() override {
     ResetAll();
     platform::CloseTerminal();
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
   static void ResetAll() {
     browse::Reset();
@@ -215,7 +208,8 @@ class BrowseTest : public ::testing::Test {
     return Text(row).find(text) != std::string::npos;
   }
 
-  std::filesystem::path dir_, old_dir_;
+  test_support::Sandbox sandbox_{"browse"};
+  const std::filesystem::path dir_ = sandbox_.dir();
 };
 
 }  // namespace browse_test

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "screen/screen_fixture.h"
+#include "support/sandbox.h"
 
 namespace {
 
@@ -41,10 +42,6 @@ class PrintOutputTest : public screen_test::HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    char pattern[] = "/tmp/folianta_output_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     output::Reset();
     printer::Reset();
   }
@@ -53,8 +50,6 @@ class PrintOutputTest : public screen_test::HeadlessScreen {
     output::Reset();
     printer::Reset();
     unsetenv("FOLIANTA_PRINTER");
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
     HeadlessScreen::TearDown();
   }
 
@@ -78,8 +73,8 @@ class PrintOutputTest : public screen_test::HeadlessScreen {
     if (top_lines.empty() || top_lines.back() != line) top_lines.push_back(line);
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"output"};
+  const std::filesystem::path dir_ = sandbox_.dir();
 };
 
 TEST_F(PrintOutputTest, PrinterAtAFileReceivesTheBytesAndOneFormFeed) {
