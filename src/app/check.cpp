@@ -78,7 +78,7 @@ bool IsDate(std::string_view text) {
 
 // What is wrong with one field's bytes, or empty.
 std::string FieldFault(const table::FieldEntry& field, std::string_view bytes) {
-  std::string shown = "\"" + std::string(bytes) + "\"";
+  std::string shown = '"' + std::string(bytes) + '"';
   switch (field.type) {
     case 'N':
       return IsNumber(bytes) ? "" : field.name + " holds " + shown + ", not a number";

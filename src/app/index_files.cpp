@@ -6,6 +6,7 @@
 #include "app/keys.h"
 #include "app/state.h"
 #include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "index/check.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -32,7 +33,7 @@ void BuildIfNeeded(const IndexFile& index) {
   }
   if (table::FileExists(index.file)) return;
   platform::console::ClrScr();
-  dialogs::MessageBox("Indexing database...", "0");
+  dialogs::ShowWorking("Indexing database...");
   platform::Flush();
   indexes::Index_On(index.key_maker, index.base);
   dialogs::CloseMessage();

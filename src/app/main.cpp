@@ -71,7 +71,9 @@ void ShowRow(int row0, int col0, std::string_view text, uint8_t attr) {
 std::string KeyLine(uint8_t first, uint8_t second) {
   if (first == 0) {
     std::string_view name = platform::KeyName(second);
-    return "0 " + std::to_string(second) + (name.empty() ? "" : "  " + std::string(name));
+    std::string line = "0 ";
+    line += std::to_string(second);
+    return name.empty() ? line : line + "  " + std::string(name);
   }
   std::string line = std::to_string(first);
   if (first >= 32 && first != 127) return line + " (" + static_cast<char>(first) + ")";
@@ -98,7 +100,7 @@ void KeysScreen() {
   platform::OpenTerminal(platform::Backend::kReal);
   // The screen shows what pasted text produces too, so a paste counts as typed here.
   platform::SetPasteTarget(true);
-  platform::SetCursorShape(platform::kCursorHidden);
+  platform::SetCursorShape(platform::kHiddenCursor);
   ShowRow(0, 1, "Folianta II - key codes", kTitleAttr);
   ShowRow(2, 1, "Each key shows the codes it produces: a character, or 0 and a scan code.",
           kTextAttr);

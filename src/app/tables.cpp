@@ -125,7 +125,7 @@ bool InCatalogueDirectory(const std::string& name) {
 // "BUY_DATE D 8", with the decimals for a number: "COST N 9 2".
 std::string Describe(const table::FieldEntry& f) {
   std::string text = f.name + " " + std::string(1, f.type) + " " + std::to_string(f.length);
-  if (f.type == 'N' || f.type == 'F') text += " " + std::to_string(f.decimals);
+  if (f.type == 'N' || f.type == 'F') text += ' ' + std::to_string(f.decimals);
   return text;
 }
 
@@ -208,7 +208,7 @@ void OpenCatalogue() {
 }
 
 bool NamesCatalogueFile(const std::string& name) {
-  std::string base = table::UpperAscii(LastComponent(name));
+  std::string base = errors::UpperAscii(LastComponent(name));
   bool here = InCatalogueDirectory(name);
   for (std::string_view file : kCatalogueFiles) {
     if (platform::SameFile(name, std::string(file))) return true;

@@ -261,7 +261,7 @@ std::string DisplayPath(const std::string& name) {
   }
   std::string display;
   for (const std::string& part : parts) display += "/" + part;
-  if (display.empty()) display = "/";
+  if (display.empty()) display.push_back('/');
   return display;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "platform/ticker.h"
 #include "table/names.h"
 #include "table/workarea.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t kReadAheadBytes = 256 * 1024;
 
 std::string NotDbf(const Descriptor& d) {
-  return RTrimBlanks(d.file_name) + " is not a dBASE database.";
+  return errors::RTrim(d.file_name) + " is not a dBASE database.";
 }
 
 std::string InvalidType(const std::string& field, char type, const std::string& table) {
@@ -277,13 +278,15 @@ bool CheckDefinitions(std::span<FieldEntry> fields, const std::string& file_name
     return false;
   }
   for (const FieldEntry& f : fields) {
-    char type = f.type >= 'a' && f.type <= 'z' ? static_cast<char>(f.type - 'a' + 'A') : f.type;
+    char type = errors::UpperAsciiChar(f.type);
     if (!ValidFieldType(type)) {
-      Fail(211, InvalidType(UpperAscii(f.name.substr(0, 10)), f.type, file_name) + " [CreateDbf]");
+      Fail(211, InvalidType(errors::UpperAscii(f.name.substr(0, 10)), f.type, file_name) +
+                    " [CreateDbf]");
       return false;
     }
     if (f.length == 0 && (type == 'C' || type == 'N' || type == 'F')) {
-      Fail(220, "Field: " + UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
+      Fail(220,
+           "Field: " + errors::UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
       return false;
     }
   }
