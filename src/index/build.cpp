@@ -404,7 +404,11 @@ void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions option
 }
 
 void BuildIndexes(const std::vector<BuildRequest>& requests) {
-  if (requests.size() < 2 || RecCount() < 2 || ShowProgress()) {
+  std::vector<std::string> targets;
+  for (const BuildRequest& r : requests) targets.push_back(platform::ResolvePath(r.path));
+  std::sort(targets.begin(), targets.end());
+  bool repeated = std::adjacent_find(targets.begin(), targets.end()) != targets.end();
+  if (requests.size() < 2 || RecCount() < 2 || ShowProgress() || repeated) {
     for (const BuildRequest& r : requests) BuildIndex(r.key_maker, r.path, r.options);
     return;
   }

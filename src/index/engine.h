@@ -357,7 +357,7 @@ struct BuildRequest {
   IndexOptions options;
 };
 // The files of a set, each as BuildIndex makes it, from one pass over the table (one by one
-// when there are fewer than two files or records, or with the progress text on).
+// when there are fewer than two files or records, a file named twice, or the progress text on).
 void BuildIndexes(const std::vector<BuildRequest>& requests);
 
 }  // namespace indexes
