@@ -40,7 +40,7 @@ constexpr int kCacheNodes = 256;
 constexpr size_t kDefaultSortMemory = size_t{256} << 20;
 
 constexpr int kBlockRecords = 128;
-constexpr int64_t kRemapRecords = 4096;
+constexpr int64_t kRemapRecords = 65536;
 constexpr size_t kDefaultReadBufferMemory = size_t{1} << 30;
 
 // A copy of some of the file's records, kBlockRecords to a block, filled on the first read of
@@ -83,6 +83,7 @@ struct Descriptor {
   };
   std::unordered_map<int32_t, RunEndEntry> run_ends;
   std::vector<uint64_t> run_heads;  // a bit for every node that has an entry (of any generation)
+  std::unordered_map<size_t, std::vector<int32_t>> runs_of_key;  // key hash -> first nodes
   uint32_t run_generation = 1;
   int64_t live_runs = 0;  // entries made in the current generation
 

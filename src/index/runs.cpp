@@ -4,11 +4,16 @@
 // run goes right at every node of it (all compare alike); the index remembers where each long
 // run it has walked ends, so later descents jump from its first node to its last.
 //
-// Only a write that changes a node's key or one of its Right links can change a run, so Store
-// forgets the runs then (and when the node's old contents are not in memory to tell). A node
-// inside a run always has a Right link, so one given to a node that had none (an append's new
-// leaf) changes no run.
+// Only a write that changes a node's key or one of its Right links can change a run, and only a
+// run the node belongs to, which has the node's old key: Store forgets the runs of that key then
+// (all runs when the node's old contents are not in memory to tell). A deleted node is unlinked
+// by a write to its parent, and its number is written again only when it is taken for a new
+// node, so a run that loses its first node is forgotten at the latest then. A node inside a run
+// always has a Right link, so one given to a node that had none (an append's new leaf) changes
+// no run.
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "index/engine.h"
 
@@ -19,6 +24,10 @@ namespace {
 constexpr int64_t kShortestRun = 8;
 constexpr size_t kMaxRuns = 65536;
 
+size_t KeyHash(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
 // Forgets every remembered run.
 void ForgetRuns(Descriptor& d) {
   if (++d.run_generation == 0) {  // after four billion: no old entry may come back
@@ -26,7 +35,21 @@ void ForgetRuns(Descriptor& d) {
     d.run_heads.clear();
     d.run_generation = 1;
   }
+  d.runs_of_key.clear();
   d.live_runs = 0;
+}
+
+// Forgets the remembered runs of one key (and of any key with the same hash).
+void ForgetKey(Descriptor& d, std::string_view key) {
+  auto it = d.runs_of_key.find(KeyHash(key));
+  if (it == d.runs_of_key.end()) return;
+  for (int32_t first : it->second) {
+    auto entry = d.run_ends.find(first);
+    if (entry == d.run_ends.end() || entry->second.generation != d.run_generation) continue;
+    entry->second.generation = 0;
+    --d.live_runs;
+  }
+  d.runs_of_key.erase(it);
 }
 
 bool MarkedHead(const Descriptor& d, int32_t n) {
@@ -71,11 +94,15 @@ void RunWalk::End(Descriptor& d) {
     if (d.run_ends.size() >= kMaxRuns) {
       d.run_ends.clear();
       d.run_heads.clear();
+      d.runs_of_key.clear();
+      d.live_runs = 0;
     }
     Descriptor::RunEndEntry& entry = d.run_ends[first_];
     if (entry.generation != d.run_generation) ++d.live_runs;
     entry = {last_, d.run_generation};
     MarkHead(d, first_);
+    std::vector<int32_t>& firsts = d.runs_of_key[KeyHash(key_)];
+    if (std::find(firsts.begin(), firsts.end(), first_) == firsts.end()) firsts.push_back(first_);
   }
   first_ = 0;
 }
@@ -87,9 +114,9 @@ void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node) {
   // run still holds from its first node to its last.
   int32_t old_right = StoredLink(old_record, false);
   bool links_kept = old_right == node.right || old_right == 0;
-  if (!links_kept || std::memcmp(StoredKey(old_record), node.key.data(), d.key_len) != 0) {
-    ForgetRuns(d);
-  }
+  std::string_view old_key(reinterpret_cast<const char*>(StoredKey(old_record)),
+                           static_cast<size_t>(d.key_len));
+  if (!links_kept || old_key != node.Key()) ForgetKey(d, old_key);
 }
 
 }  // namespace indexes
