@@ -32,10 +32,13 @@ build-test: deps
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# Every figure (bench/README.md); FIGURES="index program" runs only those sets, BENCH_SIZES
+# chooses the table sizes.
 bench:
+	tools/deps.sh bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DFOLIANTA_TESTS=OFF -DFOLIANTA_BENCH=ON > /dev/null
 	cmake --build build/bench -j $(JOBS)
-	bench/run.sh build/bench
+	bench/run.sh build/bench $(FIGURES)
 
 fuzz:
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DFOLIANTA_TESTS=OFF -DFOLIANTA_FUZZ=ON > /dev/null

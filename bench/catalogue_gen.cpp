@@ -1,7 +1,10 @@
 #include "catalogue_gen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "errors/text.h"
 
 #include "app/tables.h"
 #include "errors/errors.h"
@@ -152,6 +155,31 @@ bool WriteCatalogue(const std::string& path, int64_t n, int deleted_every) {
   bool ok = errors::ErrorCode() == 0;
   table::CloseDbf();
   return ok && errors::ErrorCode() == 0;
+}
+
+const Workload& WorkloadFor(int64_t n) {
+  static Workload w = [n] {
+    Workload made;
+    Random r{20240601};
+    for (int i = 0; i < kWorkloadOperations; ++i) {
+      BookRecord b;
+      MakeBook(r.Next() % static_cast<uint64_t>(n), &b);
+      made.prefixes.push_back(errors::Upper(b.author.view().substr(0, 3)));
+      MakeBook(static_cast<uint64_t>(n + i), &b);
+      made.appended.push_back(b);
+      BookRecord other;
+      MakeBook(r.Next(), &other);
+      made.replaces.emplace_back(static_cast<int32_t>(1 + r.Next() % static_cast<uint64_t>(n)),
+                                 other.author.str());
+    }
+    made.ascending = made.appended;
+    std::stable_sort(made.ascending.begin(), made.ascending.end(),
+                     [](const BookRecord& a, const BookRecord& b) {
+                       return errors::Upper(a.author.view()) < errors::Upper(b.author.view());
+                     });
+    return made;
+  }();
+  return w;
 }
 
 }  // namespace bench

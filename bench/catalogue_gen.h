@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/records.h"
@@ -45,5 +46,18 @@ void MakeBook(uint64_t i, BookRecord* book);
 // Creates the table at path with n books through the engine; every deleted_every-th book
 // (when not 0) is marked deleted. Leaves no work area open. Returns false on an error.
 bool WriteCatalogue(const std::string& path, int64_t n, int deleted_every = 0);
+
+// The changes and look-ups of the index figures, the same for our engine and for its peer, for
+// a table of n books: 10,000 three-letter author prefixes (upper-cased) of books in the table,
+// 10,000 new books (numbered n onwards), the same books in ascending author order, and 10,000
+// replaces (a record number from 1 and the new author).
+struct Workload {
+  std::vector<std::string> prefixes;
+  std::vector<BookRecord> appended;
+  std::vector<BookRecord> ascending;
+  std::vector<std::pair<int32_t, std::string>> replaces;
+};
+constexpr int kWorkloadOperations = 10000;
+const Workload& WorkloadFor(int64_t n);
 
 }  // namespace bench

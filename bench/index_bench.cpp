@@ -2,21 +2,19 @@
 // default) in FOLIANTA_BENCH_DIR (a fresh temporary directory by default), with the catalogue's
 // five orders and key makers (author, subject, title, date bought, loaned to):
 //   IndexOnAuthor      Index_On of the author order
-//   IndexOnFive        all five orders built
+//   IndexOnFive        all five orders built together (Index_On_Set, one pass over the table)
 //   FindPrefix         10,000 FINDs of three-letter prefixes of authors, five indexes open
 //   OrderedTraversal   GoTop, then SKIP(1) to the end in author order, five indexes open
 //   Append5            10,000 appends, five indexes open, after a fresh build
 //   Replace5           10,000 replaces that change the author, five indexes open
 //   AppendAscending    10,000 appends in ascending author order, five indexes open
-// The same data goes to files for the comparison tools of bench/figures_index.sh: AUTHORS.TXT
-// (the author keys, one per line), BOOKS.TXT (the rows for sqlite3's ascii import) and the
-// scripts LOAD.SQL, INDEX_FIVE.SQL, FIND.SQL, SCAN.SQL, APPEND.SQL and REPLACE.SQL.
+// The appends and replaces close the table inside the timing, as the peer closes its database.
+// The books, prefixes and changes are bench::WorkloadFor's, the same as sqlite_bench's; the author
+// keys go to AUTHORS.TXT for the sort of bench/figures_index.sh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +29,7 @@
 
 namespace {
 
-constexpr int kOperations = 10000;
+constexpr int kOperations = bench::kWorkloadOperations;
 
 using bench::At;
 using bench::Books;
@@ -124,119 +122,15 @@ const Order kOrders[] = {{AuthorKey, "FOA"},
                          {DateKey, "FOD"},
                          {LoanedKey, "FOL"}};
 
-// ---- Data shared with the comparison tools ----
-
-struct Workload {
-  std::vector<std::string> prefixes;
-  std::vector<bench::BookRecord> appended;
-  std::vector<bench::BookRecord> ascending;
-  std::vector<std::pair<int32_t, std::string>> replaces;  // record, new author
-};
-
-Workload& Work() {
-  static Workload work;
-  return work;
+const bench::Workload& Work() {
+  return bench::WorkloadFor(Books());
 }
 
-std::string Sql(std::string_view text) {
-  std::string out = "'";
-  for (char c : errors::RTrim(text)) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
-// The 26 values of a book as sqlite3 gets them, the numbers as decimals.
-std::vector<std::string> Values(const bench::BookRecord& b) {
-  auto num = [](double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return std::string(buf);
-  };
-  std::vector<std::string> v = {
-      b.author.str(),    b.coauthor.str(),  b.title.str(),    b.subject.str(),    b.edition.str(),
-      b.publisher.str(), b.year.str(),      b.city.str(),     b.source.str(),     b.condition.str(),
-      num(b.cost),       num(b.value),      b.buy_date.str(), b.value_date.str(), b.reference.str(),
-      b.location.str(),  b.loaned_to.str(), b.key1.str(),     b.key2.str()};
-  for (const auto& line : b.note) v.push_back(line.str());
-  v.push_back(b.mark ? "T" : "F");
-  for (std::string& s : v) s = errors::RTrim(s);
-  return v;
-}
-
-std::string InsertStatement(const bench::BookRecord& b) {
-  std::string s = "INSERT INTO books VALUES(";
-  std::vector<std::string> values = Values(b);
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) s += ",";
-    s += i == 10 || i == 11 ? values[i] : Sql(values[i]);
-  }
-  return s + ");\n";
-}
-
-void WriteText(const std::string& name, const std::string& text) {
-  std::ofstream out(At(name), std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-void MakeWorkload(int64_t n) {
-  Workload& w = Work();
-  bench::Random r{20240601};
-  for (int i = 0; i < kOperations; ++i) {
-    bench::BookRecord b;
-    bench::MakeBook(r.Next() % static_cast<uint64_t>(n), &b);
-    w.prefixes.push_back(errors::Upper(b.author.view().substr(0, 3)));
-    bench::MakeBook(static_cast<uint64_t>(n + i), &b);
-    w.appended.push_back(b);
-    bench::BookRecord other;
-    bench::MakeBook(r.Next(), &other);
-    w.replaces.emplace_back(static_cast<int32_t>(1 + r.Next() % static_cast<uint64_t>(n)),
-                            other.author.str());
-  }
-  w.ascending = w.appended;
-  std::stable_sort(w.ascending.begin(), w.ascending.end(), [](const auto& a, const auto& b) {
-    return errors::Upper(a.author.view()) < errors::Upper(b.author.view());
-  });
-
-  std::string columns =
-      "author, coauthor, title, subject, edition, publisher, year, city, source, condition, "
-      "cost REAL, value REAL, buy_date, value_date, reference, location, loaned_to, key1, key2, "
-      "note1, note2, note3, note4, note5, note6, mark";
-  WriteText("LOAD.SQL", "CREATE TABLE books(" + columns + ");\n.mode ascii\n.import " +
-                            At("BOOKS.TXT") + " books\n");
-  WriteText("INDEX_FIVE.SQL",
-            "CREATE INDEX i_author ON books(upper(author));\n"
-            "CREATE INDEX i_subject ON books(upper(subject));\n"
-            "CREATE INDEX i_title ON books(upper(title));\n"
-            "CREATE INDEX i_date ON books(buy_date);\n"
-            "CREATE INDEX i_loaned ON books(upper(loaned_to), upper(author), upper(title));\n");
-  std::string find, append, replace;
-  const std::string pragmas = "PRAGMA synchronous=OFF;\nPRAGMA journal_mode=OFF;\n";
-  append = replace = pragmas;
-  for (const std::string& p : w.prefixes) {
-    find += "SELECT * FROM books WHERE upper(author) >= " + Sql(p) +
-            " ORDER BY upper(author) LIMIT 1;\n";
-  }
-  for (const auto& b : w.appended) append += InsertStatement(b);
-  for (const auto& [recno, author] : w.replaces) {
-    replace +=
-        "UPDATE books SET author=" + Sql(author) + " WHERE rowid=" + std::to_string(recno) + ";\n";
-  }
-  WriteText("FIND.SQL", find);
-  WriteText("SCAN.SQL", "SELECT * FROM books ORDER BY upper(author);\n");
-  WriteText("APPEND.SQL", append);
-  WriteText("REPLACE.SQL", replace);
-}
-
-// AUTHORS.TXT and BOOKS.TXT from the table as the engine reads it.
-void ExportRows() {
+// AUTHORS.TXT, the author keys one per line, for the sort of bench/figures_index.sh.
+void ExportKeys() {
   std::ofstream keys(At("AUTHORS.TXT"), std::ios::binary | std::ios::trunc);
-  std::ofstream rows(At("BOOKS.TXT"), std::ios::binary | std::ios::trunc);
   table::USE(At("FO.DBF"), book);
-  for (table::GoTop(); !table::dEOF(); table::SKIP(1)) {
-    keys << AuthorKey() << '\n';
-    std::vector<std::string> values = Values(book);
-    for (size_t i = 0; i < values.size(); ++i)
-      rows << values[i] << (i + 1 < values.size() ? '\x1F' : '\x1E');
-  }
+  for (table::GoTop(); !table::dEOF(); table::SKIP(1)) keys << AuthorKey() << '\n';
   table::CloseDbf();
 }
 
@@ -255,8 +149,8 @@ void MakeFiles() {
     indexes::Start();
     table::Select(1);
     if (!bench::WriteCatalogue(At("FO.DBF"), Books())) return false;
-    MakeWorkload(Books());
-    ExportRows();
+    Work();
+    ExportKeys();
     Build("FO.DBF", "");
     return errors::ErrorCode() == 0;
   }();
@@ -295,10 +189,17 @@ void BM_IndexOnAuthor(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexOnAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The five files as the program builds them: from one pass over the table.
 void BM_IndexOnFive(benchmark::State& state) {
   MakeFiles();
-  for (auto _ : state) Build("FO.DBF", "T");
+  table::USE(At("FO.DBF"), book);
+  std::vector<std::string> names;
+  for (const Order& o : kOrders) names.push_back(At(o.name + std::string("T")));
+  std::vector<indexes::IndexSpec> set;
+  for (size_t i = 0; i < names.size(); ++i) set.push_back({kOrders[i].key_maker, names[i]});
+  for (auto _ : state) indexes::Index_On_Set(set);
   Check(state);
+  table::CloseDbf();
 }
 BENCHMARK(BM_IndexOnFive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -341,10 +242,8 @@ void AppendAll(benchmark::State& state, const std::vector<bench::BookRecord>& bo
       book = b;
       table::Append();
     }
-    state.PauseTiming();
-    Check(state);
     table::CloseDbf();
-    state.ResumeTiming();
+    Check(state);
   }
 }
 
@@ -369,10 +268,8 @@ void BM_Replace5(benchmark::State& state) {
       book.author = author;
       table::Replace();
     }
-    state.PauseTiming();
-    Check(state);
     table::CloseDbf();
-    state.ResumeTiming();
+    Check(state);
   }
 }
 BENCHMARK(BM_Replace5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,7 +1,8 @@
 // Table engine figures on a catalogue-shaped table of FOLIANTA_BENCH_BOOKS books (100,000 by
-// default) in FOLIANTA_BENCH_DIR (a fresh temporary directory by default): a search for a text
-// found nowhere, a pack with one book in ten deleted, a pass with SKIP(1) without an index, and
-// appending every book to an empty table. The files stay in the directory for the comparison
+// default) in FOLIANTA_BENCH_DIR (a fresh temporary directory by default): the engine's search
+// for a text found nowhere, a pack with one book in ten deleted, a pass with SKIP(1) without an
+// index, and appending every book to an empty table; the pack and the appends close the table
+// inside the timing, as their peers close their files. The files stay in the directory for the comparison
 // tools of bench/figures_table.sh: FO.DBF, PACKSRC.DBF and APPENDED.DBF.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -63,10 +64,8 @@ void BM_Pack(benchmark::State& state) {
     table::USE(At("PACK.DBF"), book);
     state.ResumeTiming();
     table::Pack();
-    state.PauseTiming();
-    Check(state);
     table::CloseDbf();
-    state.ResumeTiming();
+    Check(state);
   }
   std::filesystem::remove(At("PACK.DBF"));
 }

@@ -3,6 +3,8 @@
 #
 #   tools/deps.sh run    the compiler, make and cmake (what `make run` needs)
 #   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread and shapelib
+#   tools/deps.sh bench  what `make run` needs, Google Benchmark, sqlite3 (library and shell),
+#                        ripgrep and python3-dbfread (the figures' peers)
 #
 # As root apt-get runs directly, otherwise through sudo when sudo needs no password; when neither
 # works the script prints the one command that would install the packages and stops with status 1.
@@ -12,9 +14,9 @@ set -euo pipefail
 
 target=${1:-test}
 case "$target" in
-  run | test) ;;
+  run | test | bench) ;;
   *)
-    echo "deps.sh: unknown target '$target' (run or test)" >&2
+    echo "deps.sh: unknown target '$target' (run, test or bench)" >&2
     exit 2
     ;;
 esac
@@ -32,6 +34,16 @@ if [ "$target" = test ]; then
     "tmux command -v tmux"
     "python3-dbfread python3 -c 'import dbfread'"
     "shapelib command -v dbfdump"
+  )
+fi
+
+if [ "$target" = bench ]; then
+  checks+=(
+    "libbenchmark-dev test -f /usr/include/benchmark/benchmark.h"
+    "libsqlite3-dev test -f /usr/include/sqlite3.h"
+    "sqlite3 command -v sqlite3"
+    "ripgrep command -v rg"
+    "python3-dbfread /usr/bin/python3 -c 'import dbfread'"
   )
 fi
 

@@ -1,7 +1,9 @@
 // Testing, building and opening the catalogue's index files.
 #include "app/index_files.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/keys.h"
 #include "app/state.h"
@@ -27,16 +29,28 @@ constexpr std::span<const IndexFile> kBookIndexes(kIndexes, 5);
 constexpr const IndexFile& kWantIndex = kIndexes[5];
 constexpr const IndexFile& kContactIndex = kIndexes[6];
 
-void BuildIfNeeded(const IndexFile& index) {
+// True when the file is missing, or was unusable and has been erased.
+bool Missing(const IndexFile& index) {
   if (table::FileExists(index.file) && IndexIsStale(index.file, index.key_maker)) {
     table::EraseFile(index.file);
   }
-  if (table::FileExists(index.file)) return;
+  return !table::FileExists(index.file);
+}
+
+// Builds the files under the notice "Indexing database...", all from one pass over the table.
+void Build(std::span<const indexes::IndexSpec> files) {
+  if (files.empty()) return;
   platform::console::ClrScr();
   dialogs::ShowWorking("Indexing database...");
   platform::Flush();
-  indexes::Index_On(index.key_maker, index.base);
+  indexes::Index_On_Set(files);
   dialogs::CloseMessage();
+}
+
+void BuildIfNeeded(const IndexFile& index) {
+  if (!Missing(index)) return;
+  const indexes::IndexSpec file{index.key_maker, index.base};
+  Build({&file, 1});
 }
 
 void OpenSingle(const IndexFile& index) {
@@ -72,7 +86,11 @@ void OpenContactIndexes() {
 }
 
 void OpenBookIndexes() {
-  for (const IndexFile& index : kBookIndexes) BuildIfNeeded(index);
+  std::vector<indexes::IndexSpec> missing;
+  for (const IndexFile& index : kBookIndexes) {
+    if (Missing(index)) missing.push_back({index.key_maker, index.base});
+  }
+  Build(missing);
   int order = 1;
   for (const IndexFile& index : kBookIndexes) {
     indexes::SET_INDEX_TO(index.key_maker, index.file, order++);

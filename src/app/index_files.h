@@ -1,5 +1,7 @@
 // The catalogue's index files and the index steps of start-up: every missing or unusable index
 // file is built under the notice "Indexing database...", then each table's index set is opened.
+// The book table's missing files are built together under one notice, from one pass over the
+// table (the files are the same as built one by one).
 //
 //   books      FOA.IND 1 Author, FOS.IND 2 Subject, FOT.IND 3 Title, FOD.IND 4 Date,
 //              FOL.IND 5 Loaned To

@@ -1,10 +1,17 @@
 // Building an index file by sorting: the keys of every record are generated into the sort
 // array, sorted, and written as a balanced tree whose node 1 is the median key.
 //
+// A set of files for one table is built with one pass over the table: each record is read once
+// and its item for every file goes to that file's item file beside it ("<target>.key", erased
+// afterwards); each file's items are then read back in record order into its sort array, so
+// sorting and writing are exactly those of a build of its own and the files are the same byte
+// for byte. Only one sort array is in memory at a time.
+//
 // The file is built under a temporary name beside the target and renamed into place only when
 // complete, so a failed build leaves any existing file as it was.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "errors/errors.h"
@@ -98,7 +105,7 @@ std::vector<int32_t> RunStarts(Sorted& sorted, int64_t n, int key_len) {
 
 // Where one node of the tree goes: its sorted position, its children and its parent.
 struct NodePlace {
-  int64_t pos;
+  int32_t pos;  // a table has fewer than 2^31 records
   int32_t left, right, parent;
 };
 
@@ -119,7 +126,7 @@ std::vector<NodePlace> PlaceNodes(const std::vector<int32_t>& run_start, int64_t
     if (r.lo > r.hi) continue;
     int64_t m = std::max<int64_t>(r.lo, run_start[(r.lo + r.hi) / 2]);
     NodePlace& p = places[r.node];
-    p.pos = m;
+    p.pos = static_cast<int32_t>(m);
     p.left = m - 1 < r.lo ? 0 : ++counter;
     p.right = m + 1 > r.hi ? 0 : ++counter;
     p.parent = r.parent;
@@ -160,6 +167,14 @@ void WriteTree(Build& b, Sorted& sorted, int64_t n) {
   if (ShowProgress()) Progress("\r\n");
 }
 
+// Sorts the generated items and writes the tree.
+void SortAndWrite(Build& b, SortPages& pages) {
+  pages.FinishGeneration();
+  if (ShowProgress()) Progress("\r\nSorting keys...   \r\n");
+  Sorted sorted(pages, SortItems(pages, b.key_len));
+  WriteTree(b, sorted, pages.size());
+}
+
 // Generates, sorts and writes the keys of all records (the table has two or more).
 void MakeIndex(Build& b, KeyMaker key_maker, const IndexOptions& options) {
   ScopedFlag building(S().building, true);
@@ -175,10 +190,7 @@ void MakeIndex(Build& b, KeyMaker key_maker, const IndexOptions& options) {
     pages.Append(item.data());
     if (ShowProgress()) Progress("\rGenerating keys..." + Num(r));
   }
-  pages.FinishGeneration();
-  if (ShowProgress()) Progress("\r\nSorting keys...   \r\n");
-  Sorted sorted(pages, SortItems(pages, b.key_len));
-  WriteTree(b, sorted, count);
+  SortAndWrite(b, pages);
 }
 
 void WriteSingleNode(Build& b, int32_t recno, std::string_view key) {
@@ -234,10 +246,11 @@ class TemporaryFile {
   std::string path_;
 };
 
-void BuildFile(KeyMaker key_maker, const std::string& path, const IndexOptions& options) {
-  Build b;
+// Names the build, finds the key length from the current record, creates the file under its
+// temporary name and writes the first header.
+void StartFile(Build& b, KeyMaker key_maker, const std::string& path, const IndexOptions& options,
+               TemporaryFile& temporary) {
   b.name = platform::DisplayPath(path);
-  std::string target = platform::ResolvePath(path);
   if (options.soundex) {
     b.key_len = 4;
   } else {
@@ -252,18 +265,131 @@ void BuildFile(KeyMaker key_maker, const std::string& path, const IndexOptions& 
   b.node_size = b.key_len + kNodeFixedBytes;
   b.header.key_len = static_cast<uint8_t>(b.key_len);
   b.header.record_count = RecCount();
-
-  TemporaryFile temporary(target + ".new");
   int code = b.file.Create(temporary.path());
   if (code != 0) Fail(code, "Error creating index file: " + b.name);
   WriteBuildHeader(b);
-  WriteNodes(b, key_maker, options);
+}
+
+// Writes the final header, closes the file and renames it into place.
+void FinishFile(Build& b, const std::string& target, TemporaryFile& temporary) {
   WriteBuildHeader(b);
-  code = b.file.Close();
+  int code = b.file.Close();
   if (code != 0) Fail(code, "Error writing index file: " + b.name);
   code = platform::ReplaceFile(temporary.path(), target);
   if (code != 0) Fail(code, "Error creating index file: " + b.name);
   temporary.Keep();
+}
+
+void BuildFile(KeyMaker key_maker, const std::string& path, const IndexOptions& options) {
+  Build b;
+  std::string target = platform::ResolvePath(path);
+  TemporaryFile temporary(target + ".new");
+  StartFile(b, key_maker, path, options, temporary);
+  WriteNodes(b, key_maker, options);
+  FinishFile(b, target, temporary);
+}
+
+// One file of a set build: its build, and the file its sort items go to during the pass.
+struct Member {
+  explicit Member(const BuildRequest& r)
+      : request(r),
+        target(platform::ResolvePath(r.path)),
+        temporary(target + ".new"),
+        items_path(target + ".key"),
+        items_file(items_path) {}
+  const BuildRequest& request;
+  Build b;
+  std::string target;
+  TemporaryFile temporary;
+  std::string items_path;
+  TemporaryFile items_file;
+  platform::File items;
+  std::vector<uint8_t> buffer;
+  uint64_t written = 0;
+};
+
+constexpr size_t kItemBufferBytes = size_t{1} << 20;
+
+void FlushItems(Member& m) {
+  if (m.buffer.empty()) return;
+  int code = m.items.WriteAt(m.written, m.buffer.data(), m.buffer.size());
+  if (code != 0) Fail(code, "Write error - disk full. [Index_On]");
+  m.written += m.buffer.size();
+  m.buffer.clear();
+}
+
+// The pass over the table: every record's item of every member, to the members' item files.
+void GenerateAll(std::vector<std::unique_ptr<Member>>& members, Member*& at) {
+  int32_t count = RecCount();
+  std::vector<uint8_t> item;
+  for (int32_t r = 1; r <= count; ++r) {
+    GoPhysical(r);
+    for (auto& m : members) {
+      at = m.get();
+      item.resize(SortItemSize(m->b.key_len));
+      EncodeSortItem(r, GeneratedKey(m->request.key_maker, m->request.options, m->b), item.data());
+      m->buffer.insert(m->buffer.end(), item.begin(), item.end());
+      if (m->buffer.size() >= kItemBufferBytes) FlushItems(*m);
+    }
+  }
+  for (auto& m : members) {
+    at = m.get();
+    FlushItems(*m);
+  }
+}
+
+// A member's items read back in order into the sort array, sorted, written as its tree.
+void SortMember(Member& m) {
+  size_t item_size = SortItemSize(m.b.key_len);
+  SortPages pages(PlanSort(S().sort_memory, item_size), RecCount());
+  std::vector<uint8_t> chunk(kItemBufferBytes / item_size * item_size);
+  for (uint64_t offset = 0; offset < m.written; offset += chunk.size()) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), m.written - offset));
+    size_t got = 0;
+    int code = m.items.ReadAt(offset, chunk.data(), want, &got);
+    if (code == 0 && got < want) code = 213;
+    if (code != 0) Fail(code, "Error reading sort page. [Index_On]");
+    for (size_t at = 0; at < want; at += item_size) pages.Append(chunk.data() + at);
+  }
+  SortAndWrite(m.b, pages);
+}
+
+// The set's files, each prepared as BuildFile does; then one pass over the table; then each
+// sorted and written in turn. A failure is reported as MakeIndex's for the member at work.
+void BuildSetFiles(const std::vector<BuildRequest>& requests) {
+  std::vector<std::unique_ptr<Member>> members;
+  for (const BuildRequest& r : requests) {
+    members.push_back(std::make_unique<Member>(r));
+    Member& m = *members.back();
+    StartFile(m.b, r.key_maker, r.path, r.options, m.temporary);
+    int code = m.items.Create(m.items_path);
+    if (code != 0) Fail(code, "Failure sorting keys. [Index_On]");
+  }
+  int32_t remembered = RecNo();
+  Member* at = members.front().get();
+  try {
+    try {
+      ScopedFlag building(S().building, true);
+      GenerateAll(members, at);
+      for (auto& m : members) {
+        at = m.get();
+        SortMember(*m);
+        m->items.Close();
+      }
+    } catch (const std::bad_alloc&) {
+      Fail(217, "Insufficient memory to sort keys: " + at->b.name);
+    }
+  } catch (const Abandon&) {
+    int code = errors::ErrorCode();
+    try {
+      GoPhysical(remembered);
+    } catch (const Abandon&) {
+    }
+    if (code == 216) throw;
+    Fail(254, "Failure during key sort for " + at->b.name + ". [Index_On/MakeIndex]");
+  }
+  GoPhysical(remembered);
+  for (auto& m : members) FinishFile(m->b, m->target, m->temporary);
 }
 
 }  // namespace
@@ -273,6 +399,23 @@ void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions option
     BuildFile(key_maker, path, options);
   } catch (const std::bad_alloc&) {
     Fail(217, "Insufficient memory to create index " + platform::DisplayPath(path) +
+                  ". [Index_On/MakeIndex]");
+  }
+}
+
+void BuildIndexes(const std::vector<BuildRequest>& requests) {
+  std::vector<std::string> targets;
+  for (const BuildRequest& r : requests) targets.push_back(platform::ResolvePath(r.path));
+  std::sort(targets.begin(), targets.end());
+  bool repeated = std::adjacent_find(targets.begin(), targets.end()) != targets.end();
+  if (requests.size() < 2 || RecCount() < 2 || ShowProgress() || repeated) {
+    for (const BuildRequest& r : requests) BuildIndex(r.key_maker, r.path, r.options);
+    return;
+  }
+  try {
+    BuildSetFiles(requests);
+  } catch (const std::bad_alloc&) {
+    Fail(217, "Insufficient memory to create index " + platform::DisplayPath(requests[0].path) +
                   ". [Index_On/MakeIndex]");
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -162,16 +163,33 @@ class Checker {
       return Stop(from, "links to node " + Number(n) + ", beyond the file's " +
                             Number(result_.node_records) + " nodes");
     }
-    uint8_t buf[kNodeFixedBytes + kKeyCapacity];
-    if (!ReadAt(static_cast<uint64_t>(n) * node_size_, buf, node_size_)) {
-      return Stop(n, "cannot be read");
-    }
+    const uint8_t* buf = Record(n);
+    if (buf == nullptr) return Stop(n, "cannot be read");
     *node = DecodeNode(buf, key_len_);
     if (node->self != n) Add(n, "Self is " + Number(node->self));
     if (buf[node_at::kKeyLen] != key_len_) {
       Add(n, "key length byte " + Number(buf[node_at::kKeyLen]) + ", expected " + Number(key_len_));
     }
     return true;
+  }
+
+  // Node n's record, from a read of up to kAheadNodes records from n on: the nodes of a run of
+  // equal keys follow each other in the file, so a chain through one costs few reads.
+  const uint8_t* Record(int32_t n) {
+    constexpr int64_t kAheadNodes = 64;
+    if (n >= ahead_first_ && n < ahead_first_ + ahead_count_) {
+      return ahead_.data() + static_cast<size_t>(n - ahead_first_) * node_size_;
+    }
+    int64_t count = std::min<int64_t>(kAheadNodes, result_.node_records - n + 1);
+    ahead_.resize(static_cast<size_t>(count * node_size_));
+    size_t got = 0;
+    ahead_count_ = 0;
+    if (file_.ReadAt(static_cast<uint64_t>(n) * node_size_, ahead_.data(), ahead_.size(), &got) != 0) {
+      return nullptr;
+    }
+    ahead_first_ = n;
+    ahead_count_ = static_cast<int64_t>(got / node_size_);
+    return ahead_count_ > 0 ? ahead_.data() : nullptr;
   }
 
   void CheckChain(bool left, const char* which, const char* field, int32_t header_rec) {
@@ -212,6 +230,9 @@ class Checker {
   CheckResult& result_;
   int key_len_ = 0;
   uint64_t node_size_ = 0;
+  std::vector<uint8_t> ahead_;
+  int64_t ahead_first_ = 0;
+  int64_t ahead_count_ = 0;
 };
 
 }  // namespace

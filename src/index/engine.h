@@ -25,6 +25,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "errors/errors.h"
@@ -39,7 +40,7 @@ constexpr int kCacheNodes = 256;
 constexpr size_t kDefaultSortMemory = size_t{256} << 20;
 
 constexpr int kBlockRecords = 128;
-constexpr int64_t kRemapRecords = 4096;
+constexpr int64_t kRemapRecords = 65536;
 constexpr size_t kDefaultReadBufferMemory = size_t{1} << 30;
 
 // A copy of some of the file's records, kBlockRecords to a block, filled on the first read of
@@ -74,6 +75,17 @@ struct Descriptor {
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
   std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
   bool record_map_made = false;
+  // First node of a run of equal keys -> its last node and the generation it was seen in; only
+  // entries of the current generation hold (forgetting every run is one increment).
+  struct RunEndEntry {
+    int32_t last = 0;
+    uint32_t generation = 0;
+  };
+  std::unordered_map<int32_t, RunEndEntry> run_ends;
+  std::vector<uint64_t> run_heads;  // a bit for every node that has an entry (of any generation)
+  std::unordered_map<size_t, std::vector<int32_t>> runs_of_key;  // key hash -> first nodes
+  uint32_t run_generation = 1;
+  int64_t live_runs = 0;  // entries made in the current generation
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };
@@ -215,6 +227,16 @@ bool PeekNode(const Slot& s, int32_t n, Node* out);
 const uint8_t* BufferedRecord(const Slot& s, int32_t n);
 // The bytes of record n where memory holds them, unchecked; nullptr otherwise.
 const uint8_t* PeekRecord(const Slot& s, int32_t n);
+// A node's key, links and record number for a descent: read in place where memory holds the
+// node, else loaded into scratch (the key then stays valid until scratch changes).
+struct NodeLinks {
+  std::string_view key;
+  int32_t recno = 0;
+  int32_t left = 0;
+  int32_t right = 0;
+  bool in_place = false;  // the key lies in the file's bytes in memory, not in scratch
+};
+NodeLinks Links(const Slot& s, int32_t n, Node* scratch);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
 void CountStep(const Slot& s, int64_t& steps, int32_t n);
 
@@ -227,6 +249,31 @@ bool NodeOfRecord(const Slot& s, int32_t recno, std::string_view key, Node* out)
 // Keeps the map current: a node written, a record's node deleted.
 void NoteNode(Descriptor& d, const Node& node);
 void ForgetRecord(Descriptor& d, int32_t recno);
+
+// ---- Runs of equal keys (runs.cpp) ----
+
+// The last node of the remembered run of equal keys that starts at node first (first itself
+// when none is remembered).
+int32_t RunEnd(const Descriptor& d, int32_t first);
+// Follows one descent over the nodes it visits, remembering the long runs of equal keys it
+// walks along Right links.
+class RunWalk {
+ public:
+  // Node n was visited and the descent goes on to its Right (right) or Left link.
+  void Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right);
+  // The descent stopped.
+  void End(Descriptor& d);
+
+ private:
+  int32_t first_ = 0;
+  int32_t last_ = 0;
+  int64_t length_ = 0;
+  std::string_view key_;                 // the run's key: in place, or in copy_
+  std::array<char, kKeyCapacity> copy_{};
+};
+// Called before node is written over old_record (its bytes where memory holds them, else
+// nullptr): forgets the remembered runs when the write may change one.
+void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node);
 
 // ---- Keys (keys.cpp) ----
 
@@ -305,5 +352,13 @@ void Reindex();
 // ---- Building (build.cpp) ----
 
 void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions options);
+struct BuildRequest {
+  KeyMaker key_maker = nullptr;
+  std::string path;
+  IndexOptions options;
+};
+// The files of a set, each as BuildIndex makes it, from one pass over the table (one by one
+// when there are fewer than two files or records, a file named twice, or the progress text on).
+void BuildIndexes(const std::vector<BuildRequest>& requests);
 
 }  // namespace indexes

@@ -20,7 +20,8 @@ T RecoverValue(T fallback, Fn&& fn) {
   return result;
 }
 
-void IndexOn(KeyMaker key_maker, std::string_view text) {
+// The checks of Index_On before it builds: the file to build and its options.
+BuildRequest CheckedRequest(KeyMaker key_maker, std::string_view text) {
   std::string name = errors::RTrim(text);
   if (name.empty()) Fail(220, "Index filename not specified. [Index_On/MakeIndex]");
   IndexOptions options = TakeOptions(name);
@@ -34,7 +35,12 @@ void IndexOn(KeyMaker key_maker, std::string_view text) {
   if (key_maker == nullptr) {
     Fail(220, "Attempt to index with NIL KeyMaker. " + full + " [Index_On/MakeIndex]");
   }
-  BuildIndex(key_maker, path, options);
+  return BuildRequest{key_maker, path, options};
+}
+
+void IndexOn(KeyMaker key_maker, std::string_view text) {
+  BuildRequest r = CheckedRequest(key_maker, text);
+  BuildIndex(r.key_maker, r.path, r.options);
 }
 
 }  // namespace
@@ -101,6 +107,15 @@ void Index_On(KeyMaker key_maker, std::string_view name) {
   Recover([&] {
     errors::ClearError();
     IndexOn(key_maker, name);
+  });
+}
+
+void Index_On_Set(std::span<const IndexSpec> specs) {
+  Recover([&] {
+    errors::ClearError();
+    std::vector<BuildRequest> requests;
+    for (const IndexSpec& spec : specs) requests.push_back(CheckedRequest(spec.key_maker, spec.name));
+    BuildIndexes(requests);
   });
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,16 @@ void CloseIndexes();
 // Builds an index file for the current work area's table; leaves it closed. " SOUNDEX" and
 // " DESCENDING" in the name choose the stored form of the keys; " NOCACHE" is ignored.
 void Index_On(KeyMaker key_maker, std::string_view name);
+// Builds the files of several orders of the current work area's table as Index_On builds each,
+// with one pass over the table: every record is read once for the keys of all of them. The
+// files are byte for byte those Index_On writes one after the other. Each name is checked as
+// Index_On checks it before anything is built; a failure stops the set with the code and
+// message Index_On gives for that file, and leaves each file not yet complete as it was.
+struct IndexSpec {
+  KeyMaker key_maker;
+  std::string_view name;
+};
+void Index_On_Set(std::span<const IndexSpec> specs);
 
 // ---- Seeking ----
 

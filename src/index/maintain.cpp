@@ -2,7 +2,6 @@
 //
 // A deleted node's number waits in its index for the next insertion; when a second deletion
 // comes first, the older number is left behind as a dead record (the file only grows).
-#include <cstring>
 
 #include "index/engine.h"
 
@@ -104,21 +103,24 @@ void DeleteWithTwoChildren(const Slot& s, const Node& n) {
 }
 
 // The node below which a new key goes: left where the key is less than a node's key, else
-// right, until the link to follow is empty. Buffered nodes are compared in place.
+// right, until the link to follow is empty. Buffered nodes are compared in place; a remembered
+// run of equal keys is passed in one step.
 int32_t DescendToLeaf(const Slot& s, std::string_view key) {
+  Descriptor& d = *s.d;
   int32_t n = 1;
   int64_t steps = 0;
-  auto key_bytes = reinterpret_cast<const uint8_t*>(key.data());
+  RunWalk walk;
+  Node node;
   while (true) {
-    int32_t next;
-    if (const uint8_t* record = BufferedRecord(s, n)) {
-      bool less = std::memcmp(key_bytes, StoredKey(record), key.size()) < 0;
-      next = StoredLink(record, less);
-    } else {
-      Node node = Load(s, n);
-      next = CompareKeys(key, node.Key()) < 0 ? node.left : node.right;
+    NodeLinks at = Links(s, n, &node);
+    bool less = CompareKeys(key, at.key) < 0;
+    walk.Visit(d, n, at, !less);
+    int32_t next = less ? at.left : at.right;
+    if (!less && RunEnd(d, n) != n) next = RunEnd(d, n);
+    if (next == 0) {
+      walk.End(d);
+      return n;
     }
-    if (next == 0) return n;
     CountStep(s, steps, next);
     n = next;
   }

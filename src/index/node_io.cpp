@@ -128,6 +128,16 @@ const uint8_t* BufferedRecord(const Slot& s, int32_t n) {
   return record;
 }
 
+NodeLinks Links(const Slot& s, int32_t n, Node* scratch) {
+  if (const uint8_t* record = BufferedRecord(s, n)) {
+    return {std::string_view(reinterpret_cast<const char*>(StoredKey(record)),
+                             static_cast<size_t>(s.d->key_len)),
+            StoredRecNo(record), StoredLink(record, true), StoredLink(record, false), true};
+  }
+  *scratch = Load(s, n);
+  return {scratch->Key(), scratch->recno, scratch->left, scratch->right, false};
+}
+
 const uint8_t* PeekRecord(const Slot& s, int32_t n) {
   if (n <= 0 || n >= s.d->records) return nullptr;
   int state = 0;
@@ -171,6 +181,7 @@ void MapFile(Descriptor& d) {
 
 void Store(const Slot& s, const Node& node) {
   Descriptor& d = *s.d;
+  if (d.live_runs > 0) NoteWrite(d, PeekRecord(s, node.self), node);
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   EncodeNode(node, d.key_len, buf);
   uint64_t offset = static_cast<uint64_t>(node.self) * d.node_size;

@@ -3,6 +3,9 @@
 // use from the file's records and kept as nodes are written; a node is taken from it only when
 // it holds the record and the key and its parent links to it (dead records of deleted nodes
 // keep their old contents), otherwise the caller walks the tree.
+#include <algorithm>
+#include <vector>
+
 #include "index/engine.h"
 
 namespace indexes {
@@ -17,21 +20,36 @@ void Map(Descriptor& d, int32_t recno, int32_t node) {
   d.node_of[recno] = node;
 }
 
+// The record number of node n's record in bytes, 0 when the record is not that node's.
+int32_t RecNoOfNode(const uint8_t* record, int32_t n) {
+  return StoredSelf(record) == n ? StoredRecNo(record) : 0;
+}
+
+// Read from the file in chunks rather than through the file's mapping, so that making the map
+// does not leave the whole file resident; a chunk that cannot be read is read node by node.
 void MakeMap(const Slot& s) {
+  constexpr int32_t kChunkNodes = 4096;
   Descriptor& d = *s.d;
   d.node_of.assign(static_cast<size_t>(RecCount()) + 1, 0);
+  const size_t r = static_cast<size_t>(d.node_size);
+  std::vector<uint8_t> chunk(kChunkNodes * r);
   Node node;
-  for (int32_t n = 1; n < d.records; ++n) {
-    int32_t recno = 0;
-    if (const uint8_t* record = PeekRecord(s, n)) {
-      if (StoredSelf(record) != n) continue;
-      recno = StoredRecNo(record);
-    } else if (PeekNode(s, n, &node)) {
-      recno = node.recno;
+  for (int32_t first = 1; first < d.records; first += kChunkNodes) {
+    int32_t count = static_cast<int32_t>(std::min<int64_t>(kChunkNodes, d.records - first));
+    size_t got = 0;
+    bool read = d.file.ReadAt(first * r, chunk.data(), count * r, &got) == 0 && got == count * r;
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t n = first + i;
+      int32_t recno = 0;
+      if (read) {
+        recno = RecNoOfNode(chunk.data() + i * r, n);
+      } else if (PeekNode(s, n, &node)) {
+        recno = node.recno;
+      }
+      if (recno <= 0) continue;
+      bool taken = static_cast<size_t>(recno) < d.node_of.size() && d.node_of[recno] != 0;
+      Map(d, recno, taken ? kAmbiguous : n);
     }
-    if (recno <= 0) continue;
-    bool taken = static_cast<size_t>(recno) < d.node_of.size() && d.node_of[recno] != 0;
-    Map(d, recno, taken ? kAmbiguous : n);
   }
   d.record_map_made = true;
 }

@@ -4,7 +4,8 @@
 // FIND descends once to the first key in index order that is not below the text when both are
 // cut to the text's length; that is the first key beginning with the text when there is one,
 // so no walk back over equal keys is needed. A failed descent passes the same nodes as a
-// search that stops at the first match, so tracking mode lands on the same node.
+// search that stops at the first match, so tracking mode lands on the same node. The descent
+// reads the nodes in place and passes remembered runs of equal keys in one step (runs.cpp).
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "index/engine.h"
@@ -111,35 +112,40 @@ bool Seek(const Slot& s, std::string_view text, SeekMode mode) {
   std::string t = SearchText(d, text, mode);
   d.run = 0;
 
-  Node n = Load(s, 1);
-  Node last_seen = n.Real() ? n : start;
-  Node candidate;
-  bool have_candidate = false;
+  Node scratch;
+  int32_t n = 1;
+  NodeLinks at = Links(s, n, &scratch);
+  int32_t last_seen = 0;  // the last node of a record passed, 0 for none
+  int32_t candidate = 0;
   int64_t steps = 0;
+  RunWalk walk;
   while (true) {
-    if (n.Real()) last_seen = n;
-    bool not_below = CompareKeys(n.Key().substr(0, t.size()), t) >= 0;
-    if (not_below) {
-      candidate = n;
-      have_candidate = true;
-    }
-    int32_t next = not_below ? n.left : n.right;
+    if (at.recno != 0) last_seen = n;
+    bool not_below = CompareKeys(at.key.substr(0, t.size()), t) >= 0;
+    if (not_below) candidate = n;
+    walk.Visit(d, n, at, !not_below);
+    int32_t next = not_below ? at.left : at.right;
+    if (!not_below && RunEnd(d, n) != n) next = RunEnd(d, n);
     if (next == 0) break;
     CountStep(s, steps, next);
-    n = Load(s, next);
+    n = next;
+    at = Links(s, n, &scratch);
   }
+  walk.End(d);
 
-  bool found = have_candidate && BeginsWith(candidate, t);
+  Node found_node;
+  if (candidate != 0) found_node = Load(s, candidate);
+  bool found = candidate != 0 && BeginsWith(found_node, t);
   if (found) {
-    MakeCurrent(s, candidate);
-    d.at_start = candidate.recno == d.header.first_rec;
+    MakeCurrent(s, found_node);
+    d.at_start = found_node.recno == d.header.first_rec;
     d.at_end = false;
     if (mode.positioning && s.slot == 1) {
       found = MoveToVisible(s, t);
       SaveAllKeys();
     }
   } else {
-    MakeCurrent(s, mode.tracking ? last_seen : start);
+    MakeCurrent(s, mode.tracking && last_seen != 0 ? Load(s, last_seen) : start);
   }
   if (!found && mode.positioning) MoveAfterEnd(s);
   return found;

@@ -17,15 +17,19 @@ int CompareItems(const uint8_t* a, const uint8_t* b, size_t text_len) {
 }
 
 // The sort of resident items, a most-significant-digit radix sort: each entry carries the next
-// 24 bytes of its text as its digits; a large range is distributed by one digit byte at a time
+// 16 bytes of its text as its digits (24 bytes an entry, so that the entries and their spare copy
+// of a large build stay within the program's memory budget); a large range is distributed by one digit byte at a time
 // (stably, so every bucket stays in item order; bytes all entries share are passed over, and a
 // range already in order is left alone), a small one is sorted by comparison. A run of entries
-// with equal digits, in item order (the record order), goes on to the next 24 bytes only when
+// with equal digits, in item order (the record order), goes on to the next 16 bytes only when
 // it is not in order already, so runs of equal keys and keys that differ early cost little.
+constexpr size_t kDigitWords = 2;
+
 struct Entry {
-  uint64_t digit[3];
+  uint64_t digit[kDigitWords];
   uint32_t item;
 };
+static_assert(sizeof(Entry) == 24);
 
 class ResidentSort {
  public:
@@ -43,14 +47,14 @@ class ResidentSort {
   }
 
  private:
-  static constexpr size_t kDigitBytes = 24;
+  static constexpr size_t kDigitBytes = 8 * kDigitWords;
   static constexpr ptrdiff_t kSmall = 64;
 
   const uint8_t* Text(uint32_t item) const { return SortItemText(pages_.Resident(item)); }
 
   void Fill(Entry& e, size_t depth) const {
     const uint8_t* text = Text(e.item);
-    for (size_t w = 0; w < 3; ++w) {
+    for (size_t w = 0; w < kDigitWords; ++w) {
       size_t at = depth + w * 8;
       if (at + 8 <= text_len_) {
         uint64_t v;
@@ -78,7 +82,7 @@ class ResidentSort {
   }
 
   static bool SameDigits(const Entry& a, const Entry& b) {
-    return a.digit[0] == b.digit[0] && a.digit[1] == b.digit[1] && a.digit[2] == b.digit[2];
+    return a.digit[0] == b.digit[0] && a.digit[1] == b.digit[1];
   }
 
   bool InOrderFrom(const Entry* first, const Entry* last, size_t depth) const {
@@ -107,7 +111,6 @@ class ResidentSort {
   static bool Before(const Entry& a, const Entry& b) {
     if (a.digit[0] != b.digit[0]) return a.digit[0] < b.digit[0];
     if (a.digit[1] != b.digit[1]) return a.digit[1] < b.digit[1];
-    if (a.digit[2] != b.digit[2]) return a.digit[2] < b.digit[2];
     return a.item < b.item;
   }
 

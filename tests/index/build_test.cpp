@@ -218,6 +218,44 @@ TEST_F(IndexTest, FailedBuildKeepsTheOldFileAndRemovesEverythingElse) {
   EXPECT_FALSE(platform::FileExists("843~~567.$$$"));
 }
 
+// A set of files built from one pass over the table: each the same bytes as its own build, in
+// memory and with the sort spilled, and a failure anywhere leaves none of them and no item file.
+TEST_F(IndexTest, ASetBuildWritesWhatBuildsOneByOneWrite) {
+  OpenTable();
+  for (int i = 0; i < 300; ++i) Add("N" + std::to_string((i * 37) % 23), std::to_string(i % 5));
+  table::GO(7);
+  for (size_t memory : {size_t{256} << 20, size_t{3000}}) {
+    indexes::SetSortMemory(memory);
+    Build(NameKey, "ONE_N");
+    Build(TagKey, "ONE_T");
+    Build(NameKey, "ONE_D DESCENDING");
+    const indexes::IndexSpec set[] = {
+        {NameKey, "SET_N"}, {TagKey, "SET_T"}, {NameKey, "SET_D DESCENDING"}};
+    indexes::Index_On_Set(set);
+    ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+    EXPECT_EQ(table::RecNo(), 7);
+    for (const char* order : {"N", "T", "D"}) {
+      EXPECT_EQ(FileBytes(std::string("SET_") + order + ".IND"),
+                FileBytes(std::string("ONE_") + order + ".IND"))
+          << order << " " << memory;
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 7);
+
+  const indexes::IndexSpec failing[] = {{NameKey, "F_N"}, {GrowingKey, "F_G"}};
+  indexes::Index_On_Set(failing);
+  EXPECT_EQ(errors::ErrorCode(), 216);
+  for (int nth : {1, 3, 6}) {
+    platform::FailNthIo(platform::IoKind::kWrite, nth, 101);
+    const indexes::IndexSpec set[] = {{NameKey, "F_N"}, {TagKey, "F_T"}};
+    indexes::Index_On_Set(set);
+    EXPECT_NE(errors::ErrorCode(), 0) << nth;
+  }
+  platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 7);
+  EXPECT_FALSE(platform::FileExists("843~~567.$$$"));
+}
+
 int reads_while_building = 0;
 void CountRead() {
   reads_while_building += indexes::IndexBuilding();

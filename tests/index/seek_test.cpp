@@ -79,6 +79,49 @@ TEST_F(IndexTest, FindSkipsFilteredRecordsAndAnEmptyTextChangesNothing) {
   EXPECT_TRUE(table::dEOF());
 }
 
+// A long run of equal keys hangs as a chain that FIND and appends pass in one step once walked:
+// appends at the chain's end and below it, a key changed inside it and Finds past it in between
+// all keep the order and the Finds right.
+TEST_F(IndexTest, FindAndAppendsPastALongRunOfEqualKeys) {
+  OpenTable();
+  Add("ALPHA");
+  for (int i = 0; i < 60; ++i) Add("SMITH");
+  Add("TAYLOR");
+  Build(NameKey, "names");
+  Open(NameKey, "names", 1);
+  auto find = [](const std::string& text) {
+    indexes::FIND(text);
+    return indexes::Found() ? table::RecNo() : 0;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(find("SMITH"), 2);
+    EXPECT_EQ(find("T"), 62);
+    EXPECT_EQ(find("SMITHS"), 0);
+  }
+  Add("SMITH");   // 63: the chain's end
+  Add("SMITHS");  // 64: below it
+  EXPECT_EQ(find("SMITHS"), 64);
+  Rename(30, "SMITHA");  // out of the middle of the chain, back after it
+  EXPECT_EQ(find("SMITHA"), 30);
+  EXPECT_EQ(find("SMITHS"), 64);
+  Add("SMITH");  // 65
+  std::vector<int32_t> expected = {1};
+  for (int32_t r = 2; r <= 61; ++r) {
+    if (r != 30) expected.push_back(r);
+  }
+  expected.insert(expected.end(), {63, 65, 30, 64, 62});
+  EXPECT_EQ(Walk(), expected);
+  EXPECT_EQ(find("SMITHA"), 30);
+  EXPECT_EQ(find("T"), 62);
+  Rename(65, "SMITHB");  // the chain's end leaves it; its node number is taken again
+  Add("SMITH");          // 66
+  EXPECT_EQ(find("SMITHB"), 65);
+  EXPECT_EQ(find("SMITHS"), 64);
+  expected.erase(expected.end() - 4, expected.end());
+  expected.insert(expected.end(), {66, 30, 65, 64, 62});
+  EXPECT_EQ(Walk(), expected);
+}
+
 TEST_F(IndexTest, FindReportsAMissingTableOrIndex) {
   indexes::FIND("X");
   EXPECT_EQ(errors::ErrorCode(), 215);

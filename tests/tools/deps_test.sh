@@ -11,6 +11,9 @@ out=$(FOLIANTA_DEPS_MISSING="cmake tmux" FOLIANTA_DEPS_DRY_RUN=1 "$deps" test)
 out=$(FOLIANTA_DEPS_MISSING="tmux" FOLIANTA_DEPS_DRY_RUN=1 "$deps" run)
 [ -z "$out" ] || fail "tmux is not needed to run: $out"
 
+out=$(FOLIANTA_DEPS_MISSING="libsqlite3-dev ripgrep" FOLIANTA_DEPS_DRY_RUN=1 "$deps" bench)
+[[ "$out" == *"Would run: apt-get install -y libsqlite3-dev ripgrep"* ]] || fail "bench: $out"
+
 status=0
 "$deps" nonsense 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "unknown target exited $status"

@@ -1,0 +1,70 @@
+# Helpers shared by figures_index.sh, figures_table.sh and figures_program.sh (sourced, not run).
+#
+#   BENCH <name>_<size> ours=<ours> <peer>=<peer's> ratio=<ours/peer's> target=<largest ratio>
+#
+# Sizes: BENCH_SIZES, else FOLIANTA_BENCH_SIZES, else "100000 1000000"; a figure's name ends in
+# its size (100k, 1m). A target of "-" marks a figure shown for information.
+
+bench_sizes=${BENCH_SIZES:-${FOLIANTA_BENCH_SIZES:-100000 1000000}}
+export LC_ALL=C
+
+size_label() {  # books: 100k, 1m, 20k
+  if [ $(($1 % 1000000)) -eq 0 ]; then echo "$(($1 / 1000000))m"; else echo "$(($1 / 1000))k"; fi
+}
+
+# Reads a Google Benchmark CSV on stdin into the associative array named by $1: the benchmark's
+# name (without its /iterations... suffix) to its mean wall seconds per iteration.
+read_benchmarks() {  # array-name
+  local -n into=$1
+  local name real unit
+  while IFS=, read -r name _ real _ unit _; do
+    name=${name//\"/}
+    name=${name%%/*}
+    case $unit in
+      *ms*) into[$name]=$(awk -v t="$real" 'BEGIN { printf "%.6f", t / 1000 }') ;;
+      *us*) into[$name]=$(awk -v t="$real" 'BEGIN { printf "%.6f", t / 1000000 }') ;;
+      *ns*) into[$name]=$(awk -v t="$real" 'BEGIN { printf "%.9f", t / 1000000000 }') ;;
+      *) into[$name]=$real ;;
+    esac
+  done < <(grep '^"BM_')
+}
+
+# The wall seconds of one run of a command, its output thrown away; prepare runs untimed first.
+run_time() {  # prepare command...
+  local prepare=$1 start end
+  shift
+  eval "$prepare"
+  start=$(date +%s.%N)
+  "$@" > /dev/null 2>&1 || true
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }'
+}
+
+# A tool's own work on a file without its process start: the mean of five runs on the file less
+# the mean of five runs on an empty file, after a warm-up run of each. In the command, FILE
+# stands for the file; prepare (untimed, before every run) may use it too.
+tool_time() {  # file prepare command-with-FILE...
+  local file=$1 prepare=$2 empty total_full=0 total_empty=0 t
+  shift 2
+  empty=$(mktemp)
+  local -a full_cmd=() empty_cmd=()
+  for word in "$@"; do
+    full_cmd+=("${word//FILE/$file}")
+    empty_cmd+=("${word//FILE/$empty}")
+  done
+  run_time "${prepare//FILE/$file}" "${full_cmd[@]}" > /dev/null
+  run_time "${prepare//FILE/$empty}" "${empty_cmd[@]}" > /dev/null
+  for _ in 1 2 3 4 5; do
+    t=$(run_time "${prepare//FILE/$file}" "${full_cmd[@]}")
+    total_full=$(awk -v a="$total_full" -v b="$t" 'BEGIN { print a + b }')
+    t=$(run_time "${prepare//FILE/$empty}" "${empty_cmd[@]}")
+    total_empty=$(awk -v a="$total_empty" -v b="$t" 'BEGIN { print a + b }')
+  done
+  rm -f "$empty" "$empty".*
+  awk -v f="$total_full" -v e="$total_empty" 'BEGIN { printf "%.6f", (f - e) / 5 }'
+}
+
+figure() {  # name ours peer-label peer target
+  awk -v n="$1" -v o="$2" -v l="$3" -v t="$4" -v g="$5" \
+    'BEGIN { printf "BENCH %s ours=%.4f %s=%.4f ratio=%.2f target=%s\n", n, o, l, t, o / t, g }'
+}

@@ -1,0 +1,269 @@
+// The program's own figures: the whole catalogue on the headless terminal, driven by scripted
+// keys, so each figure includes the screen work a user waits for. Every screen the program
+// waits on is turned into terminal output by the real backend's renderer, as the real terminal
+// would send it.
+//
+//   program_figures <catalogue dir> <small catalogue dir>
+//
+// Both directories hold FO.DBF; the first also gets the other tables and every index file.
+// Prints one line per figure, seconds unless named otherwise:
+//   startup_build <s>         start-up building all seven index files, to the first book screen
+//   startup <s>               start-up with every index file present, to the first book screen
+//   startup_small <s>         the same in the small catalogue
+//   next_keys <s> <bytes>     10,000 presses of N (Next) in Title order, and the terminal output
+//                             per press
+//   search_nowhere <s>        Search for a text found nowhere, from Enter to the "not found."
+//                             notice
+//   rss <start> <after search> <peak> <after next>   resident sizes in KiB: at the first book
+//                             screen, back in the menu after the last Search, the largest over
+//                             the whole run, and after the Next presses
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/catalogue.h"
+#include "app/state.h"
+#include "datetime/clock.h"
+#include "datetime/times.h"
+#include "dialogs/message_box.h"
+#include "dialogs/progress.h"
+#include "errors/errors.h"
+#include "forms/forms.h"
+#include "index/index.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/render.h"
+#include "platform/terminal.h"
+#include "screen/screen.h"
+#include "table/table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kNextPresses = 10000;
+constexpr int kStartupRuns = 10;
+constexpr int kBuildRuns = 2;
+constexpr int kSearchRuns = 3;
+constexpr const char* kNowhere = "Xylophone Quartz";
+constexpr const char* kIndexFiles[] = {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND",
+                                       "FOL.IND", "WANT.IND", "CONTACT.IND"};
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+  }
+  return 0;
+}
+
+// The terminal output that brings the user's screen up to what the program shows now.
+struct Terminal {
+  platform::render::Shown shown;
+  size_t Send() {
+    std::vector<platform::Cell> cells(platform::kScreenCells);
+    platform::ReadCells(0, cells.data(), platform::kScreenCells);
+    platform::render::Frame frame{cells.data(), platform::CursorCol(), platform::CursorRow(),
+                                  platform::CursorShape()};
+    platform::render::Options options;
+    options.monochrome = platform::MonochromeDisplay();
+    return platform::render::Update(shown, frame, options).size();
+  }
+};
+
+void ResetAll() {
+  datetime::ResetClock();
+  app::AppState().Reset();
+  dialogs::ResetProgress();
+  dialogs::ResetMessages();
+  datetime::ResetTimes();
+  forms::Reset();
+  screen::Reset();
+  indexes::Reset();
+  table::Reset();
+  errors::Reset();
+  platform::console::Reset();
+  platform::headless::Reset();
+}
+
+// The script of one run, called whenever the program waits for a key and none is left (polling
+// false). While a Search runs, the script also sees the engine's and the notice's looks at the
+// keyboard (polling true), so that it can answer the notice that ends the Search; it is not
+// asked otherwise, since a key wait with a poller sleeps between looks. A wait for a key that
+// gets none ends the run.
+using Script = std::function<void(bool polling)>;
+const Script* g_script = nullptr;
+
+void Polled() {
+  (*g_script)(true);
+}
+
+void Run(const Script& script) {
+  ResetAll();
+  g_script = &script;
+  platform::headless::SetIdle([] { (*g_script)(false); });
+  try {
+    app::RunCatalogue();
+  } catch (const platform::headless::ScriptEnded&) {
+  } catch (const errors::Halt& halt) {
+    std::fprintf(stderr, "program_figures: halted with error %d\n", halt.code);
+    std::exit(1);
+  }
+  datetime::StopClock();
+  errors::SetIdleProc(nullptr);
+  platform::headless::SetIdle({});
+  errors::RunExitProcs();
+  g_script = nullptr;
+}
+
+// Seconds from the program's start to its first book screen on the terminal.
+double StartUp() {
+  Clock::time_point start = Clock::now(), shown{};
+  Terminal terminal;
+  Run([&](bool polling) {
+    if (polling) return;
+    terminal.Send();
+    shown = Clock::now();
+  });
+  return Seconds(start, shown);
+}
+
+double Mean(int runs, const std::function<double()>& run) {
+  double total = 0;
+  for (int i = 0; i < runs; ++i) total += run();
+  return total / runs;
+}
+
+struct Session {
+  double next_seconds = 0;
+  double bytes_per_press = 0;
+  double search_seconds = 0;
+  long rss_start = 0;
+  long rss_after_next = 0;
+  long rss_after_search = 0;
+};
+
+// The notice that ends a Search without a match stands on row 13.
+bool NotFoundShown() {
+  return platform::headless::RowText(12).find("not found.") != std::string::npos;
+}
+
+// Start-up, Title order, Top, the Next presses, then the Searches, each answered at its notice.
+Session NextAndSearch() {
+  Session s;
+  Terminal terminal;
+  enum class Step { kStarted, kOrdered, kNext, kSearch, kPrompt, kSearching, kDone };
+  Step step = Step::kStarted;
+  int presses = 0, searches = 0;
+  size_t bytes = 0;
+  Clock::time_point from{};
+  Run([&](bool polling) {
+    if (polling) {
+      if (step != Step::kSearching || !NotFoundShown()) return;
+      s.search_seconds += Seconds(from, Clock::now());
+      ++searches;
+      platform::headless::FeedKeys("\x1b");
+      errors::SetIdleProc(nullptr);
+      step = Step::kSearch;
+      return;
+    }
+    size_t sent = terminal.Send();
+    Clock::time_point now = Clock::now();
+    switch (step) {
+      case Step::kStarted:
+        s.rss_start = StatusKiB("VmRSS");
+        platform::headless::FeedKeys("OT");  // Order, Title
+        step = Step::kOrdered;
+        return;
+      case Step::kOrdered:
+        platform::headless::FeedKeys("T");  // Top
+        step = Step::kNext;
+        return;
+      case Step::kNext:
+        if (presses == 0) from = now;
+        if (presses > 0) bytes += sent;
+        if (presses == kNextPresses) {
+          s.next_seconds = Seconds(from, now);
+          s.bytes_per_press = static_cast<double>(bytes) / kNextPresses;
+          s.rss_after_next = StatusKiB("VmRSS");
+          step = Step::kSearch;
+          break;
+        }
+        ++presses;
+        platform::headless::FeedKeys("N");
+        return;
+      default:
+        break;
+    }
+    if (step == Step::kSearch && searches < kSearchRuns) {
+      platform::headless::FeedKeys("S");
+      step = Step::kPrompt;
+    } else if (step == Step::kSearch) {
+      s.rss_after_search = StatusKiB("VmRSS");
+      step = Step::kDone;
+    } else if (step == Step::kPrompt) {  // the search starts at Enter
+      platform::headless::FeedKeys(std::string(kNowhere) + "\r");
+      errors::SetIdleProc(&Polled);
+      from = Clock::now();
+      step = Step::kSearching;
+    }
+  });
+  if (step != Step::kDone) {
+    std::fprintf(stderr, "program_figures: the session ended early (step %d, press %d):\n",
+                 static_cast<int>(step), presses);
+    for (int row = 0; row < platform::kScreenRows; ++row) {
+      std::fprintf(stderr, "%s\n", platform::headless::RowUtf8(row).c_str());
+    }
+    std::exit(1);
+  }
+  s.search_seconds /= kSearchRuns;
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: program_figures <catalogue dir> <small catalogue dir>\n");
+    return 2;
+  }
+  const std::filesystem::path big = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path small = std::filesystem::absolute(argv[2]);
+  platform::OpenTerminal(platform::Backend::kHeadless);
+
+  std::filesystem::current_path(big);
+  double build = Mean(kBuildRuns, [] {
+    for (const char* name : kIndexFiles) std::filesystem::remove(name);
+    return StartUp();
+  });
+  double startup = Mean(kStartupRuns, StartUp);
+  Session session = NextAndSearch();
+  long peak = StatusKiB("VmHWM");
+
+  std::filesystem::current_path(small);
+  StartUp();  // builds the small catalogue's index files
+  double startup_small = Mean(kStartupRuns, StartUp);
+
+  platform::CloseTerminal();
+  std::printf("startup_build %.4f\n", build);
+  std::printf("startup %.5f\n", startup);
+  std::printf("startup_small %.5f\n", startup_small);
+  std::printf("next_keys %.4f %.1f\n", session.next_seconds, session.bytes_per_press);
+  std::printf("search_nowhere %.4f\n", session.search_seconds);
+  std::printf("rss %ld %ld %ld %ld\n", session.rss_start, session.rss_after_search, peak,
+              session.rss_after_next);
+  return 0;
+}
