@@ -32,7 +32,7 @@ if [ "$target" = test ]; then
     "libgtest-dev test -f /usr/include/gtest/gtest.h"
     "libgmock-dev test -f /usr/include/gmock/gmock.h"
     "tmux command -v tmux"
-    "python3-dbfread python3 -c 'import dbfread'"
+    "python3-dbfread /usr/bin/python3 -c 'import dbfread'"
     "shapelib command -v dbfdump"
   )
 fi
