@@ -6,36 +6,24 @@
 #                catalogue (five book indexes built)       with the five same-key indexes
 #   BENCH <name> ours=<seconds> sqlite3=<seconds> ratio=<ours/sqlite3> target=<largest ratio>
 # Both sides are whole command runs, process start included. Usage: figures_companions.sh
-# <build dir>. FOLIANTA_BENCH_SIZES sets the export sizes ("100000 1000000"); the import runs at
+# <build dir>. BENCH_SIZES sets the export sizes ("100000 1000000"); the import runs at
 # 100,000 books.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
-sizes=${FOLIANTA_BENCH_SIZES:-100000 1000000}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_lib.sh"
 folianta=$build/src/app/folianta
-export LC_ALL=C
 
-# The mean wall time of a command over three runs after one warm-up run; a preparation
-# command, when given, runs untimed before each of them.
-tool_time() {  # prepare-command command...
-  local prepare=$1 total=0 start end
-  shift
-  for run in 0 1 2 3; do
-    eval "$prepare"
-    start=$(date +%s.%N)
-    "$@" > /dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    [ "$run" -gt 0 ] && total=$(awk -v t="$total" -v s="$start" -v e="$end" 'BEGIN { print t + e - s }')
+# The mean wall seconds of three runs of a whole command after a warm-up run; prepare runs
+# untimed before each.
+mean_time() {  # prepare command...
+  local total=0 t
+  run_time "$@" > /dev/null
+  for _ in 1 2 3; do
+    t=$(run_time "$@")
+    total=$(awk -v a="$total" -v b="$t" 'BEGIN { print a + b }')
   done
   awk -v t="$total" 'BEGIN { printf "%.4f", t / 3 }'
-}
-
-size_label() {  # books: 100k, 1m
-  if [ $(($1 % 1000000)) -eq 0 ]; then echo "$(($1 / 1000000))m"; else echo "$(($1 / 1000))k"; fi
-}
-
-figure() {  # name ours tool-seconds target
-  awk -v n="$1" -v o="$2" -v t="$3" -v g="$4" \
-    'BEGIN { printf "BENCH %s ours=%.4f sqlite3=%.4f ratio=%.2f target=%s\n", n, o, t, o / t, g }'
 }
 
 columns="AUTHOR,COAUTHOR,TITLE,SUBJECT,EDITION,PUBLISHER,YEAR,CITY,SOURCE,CONDITION,COST,VALUE,"
@@ -51,23 +39,23 @@ export_figure() {  # dir books
   sqlite3 "$dir/books.db" "CREATE TABLE books($columns);" ".import --csv --skip 1 $dir/all.csv books" \
     "CREATE INDEX a ON books(upper(AUTHOR), upper(TITLE));"
   local ours theirs
-  ours=$(tool_time : sh -c "cd '$dir' && '$folianta' export csv out.csv")
-  theirs=$(tool_time : sqlite3 "$dir/books.db" ".headers on" ".mode csv" ".once $dir/sq.csv" \
+  ours=$(mean_time : sh -c "cd '$dir' && '$folianta' export csv out.csv")
+  theirs=$(mean_time : sqlite3 "$dir/books.db" ".headers on" ".mode csv" ".once $dir/sq.csv" \
     "SELECT * FROM books ORDER BY upper(AUTHOR), upper(TITLE)")
-  figure "export_csv_$(size_label "$2")" "$ours" "$theirs" 1.5
+  figure "export_csv_$(size_label "$2")" "$ours" sqlite3 "$theirs" 1.5
 }
 
 import_figure() {  # dir
   local dir=$1
   mkdir -p "$dir/into"
   local ours theirs
-  ours=$(tool_time "rm -f '$dir'/into/*" sh -c "cd '$dir/into' && '$folianta' import csv ../all.csv")
-  theirs=$(tool_time "rm -f '$dir/in.db'; sqlite3 '$dir/in.db' 'CREATE TABLE books($columns); $five_indexes'" \
+  ours=$(mean_time "rm -f '$dir'/into/*" sh -c "cd '$dir/into' && '$folianta' import csv ../all.csv")
+  theirs=$(mean_time "rm -f '$dir/in.db'; sqlite3 '$dir/in.db' 'CREATE TABLE books($columns); $five_indexes'" \
     sqlite3 "$dir/in.db" ".import --csv --skip 1 $dir/all.csv books")
-  figure import_csv_100k "$ours" "$theirs" 1.0
+  figure import_csv_100k "$ours" sqlite3 "$theirs" 1.0
 }
 
-for books in $sizes; do
+for books in $bench_sizes; do
   dir=$(mktemp -d)
   "$build/bench/catalogue_gen" "$dir/FO.DBF" "$books"
   echo "# $books books"
