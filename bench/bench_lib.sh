@@ -1,4 +1,4 @@
-# Helpers shared by figures_index.sh, figures_table.sh and figures_program.sh (sourced, not run).
+# Helpers shared by the figures_*.sh scripts (sourced, not run).
 #
 #   BENCH <name>_<size> ours=<ours> <peer>=<peer's> ratio=<ours/peer's> target=<largest ratio>
 #
@@ -62,6 +62,18 @@ tool_time() {  # file prepare command-with-FILE...
   done
   rm -f "$empty" "$empty".*
   awk -v f="$total_full" -v e="$total_empty" 'BEGIN { printf "%.6f", (f - e) / 5 }'
+}
+
+# The mean wall seconds of three runs of a whole command after a warm-up run; prepare runs
+# untimed before each.
+mean_time() {  # prepare command...
+  local total=0 t
+  run_time "$@" > /dev/null
+  for _ in 1 2 3; do
+    t=$(run_time "$@")
+    total=$(awk -v a="$total" -v b="$t" 'BEGIN { print a + b }')
+  done
+  awk -v t="$total" 'BEGIN { printf "%.4f", t / 3 }'
 }
 
 figure() {  # name ours peer-label peer target

@@ -7,27 +7,18 @@ build=$(cd "${1:-build/bench}" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export FOLIANTA_BENCH_DIR=$dir
-export LC_ALL=C
+source "$(cd "$(dirname "$0")" && pwd)/bench_lib.sh"
 budget=0.050
 
 declare -A ours
-while IFS=, read -r name _ real _ unit _; do
-  name=${name//\"/}
-  name=${name%%/*}
-  case $unit in
-    *ms*) secs=$(awk -v t="$real" 'BEGIN { printf "%.5f", t / 1000 }') ;;
-    *us*) secs=$(awk -v t="$real" 'BEGIN { printf "%.5f", t / 1000000 }') ;;
-    *) secs=$(awk -v t="$real" 'BEGIN { printf "%.5f", t }') ;;
-  esac
-  ours[$name]=$secs
-done < <("$build/bench/chooser_bench" --benchmark_format=csv 2>/dev/null | grep '^"BM_')
+read_benchmarks ours < <("$build/bench/chooser_bench" --benchmark_format=csv 2>/dev/null)
 
-figure() {  # name ours
+budget_figure() {  # name ours
   awk -v n="$1" -v o="$2" -v b="$budget" \
     'BEGIN { printf "BENCH %s ours=%.5f budget=%.3f ratio=%.3f target=1\n", n, o, b, o / b }'
 }
 
 echo "# 100000 contacts"
-figure chooser_100k_open "${ours[BM_ChooserOpen]}"
-figure chooser_100k_end "${ours[BM_ChooserEnd]}"
-figure chooser_100k_search "${ours[BM_ChooserSearch]}"
+budget_figure chooser_100k_open "${ours[BM_ChooserOpen]}"
+budget_figure chooser_100k_end "${ours[BM_ChooserEnd]}"
+budget_figure chooser_100k_search "${ours[BM_ChooserSearch]}"

@@ -14,18 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench_lib.sh"
 folianta=$build/src/app/folianta
 
-# The mean wall seconds of three runs of a whole command after a warm-up run; prepare runs
-# untimed before each.
-mean_time() {  # prepare command...
-  local total=0 t
-  run_time "$@" > /dev/null
-  for _ in 1 2 3; do
-    t=$(run_time "$@")
-    total=$(awk -v a="$total" -v b="$t" 'BEGIN { print a + b }')
-  done
-  awk -v t="$total" 'BEGIN { printf "%.4f", t / 3 }'
-}
-
 columns="AUTHOR,COAUTHOR,TITLE,SUBJECT,EDITION,PUBLISHER,YEAR,CITY,SOURCE,CONDITION,COST,VALUE,"
 columns+="BUY_DATE,VALUE_DATE,REFERENCE,LOCATION,LOANED_TO,KEY1,KEY2,NOTE1,NOTE2,NOTE3,NOTE4,"
 columns+="NOTE5,NOTE6,MARK"

@@ -8,7 +8,7 @@ build=$(cd "${1:-build/bench}" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export FOLIANTA_BENCH_DIR=$dir
-export LC_ALL=C
+source "$(cd "$(dirname "$0")" && pwd)/bench_lib.sh"
 
 ours=$("$build/bench/report_bench" --benchmark_format=csv 2>/dev/null |
   awk -F, '/^"BM_ReportToFile/ { printf "%.4f", $3 / 1000 }')
@@ -47,12 +47,5 @@ FROM books;"
 
 sqlite_report() { sqlite3 -noheader -list "$dir/books.db" "$query" > "$dir/sqlite.txt"; }
 
-# The mean wall time of three runs after one warm-up run.
-sqlite_report
-start=$(date +%s.%N)
-for _ in 1 2 3; do sqlite_report; done
-end=$(date +%s.%N)
-theirs=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 3 }')
-
-awk -v o="$ours" -v t="$theirs" \
-  'BEGIN { printf "BENCH report_100k ours=%.4f sqlite3=%.4f ratio=%.2f target=1.5\n", o, t, o / t }'
+theirs=$(mean_time : sqlite_report)
+figure report_100k "$ours" sqlite3 "$theirs" 1.5

@@ -12,35 +12,15 @@ build=$(cd "${1:-build/bench}" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export FOLIANTA_BENCH_DIR=$dir
-export LC_ALL=C
+source "$(cd "$(dirname "$0")" && pwd)/bench_lib.sh"
 
-# Our figures: mean seconds per iteration, from the benchmark's CSV.
 declare -A ours
-while IFS=, read -r name _ real _ unit _; do
-  name=${name//\"/}
-  case $unit in
-    *ms*) secs=$(awk -v t="$real" 'BEGIN { printf "%.6f", t / 1000 }') ;;
-    *us*) secs=$(awk -v t="$real" 'BEGIN { printf "%.6f", t / 1000000 }') ;;
-    *) secs=$(awk -v t="$real" 'BEGIN { printf "%.6f", t }') ;;
-  esac
-  ours[$name]=$secs
-done < <("$build/bench/viewer_bench" --benchmark_format=csv 2>/dev/null | grep '^"BM_')
+read_benchmarks ours < <("$build/bench/viewer_bench" --benchmark_format=csv 2>/dev/null)
 
-# The mean of five timed runs of a command, after one warm-up run.
-tool_time() {
-  "$@" > /dev/null 2>&1 || true
-  local start end
-  start=$(date +%s.%N)
-  for _ in 1 2 3 4 5; do "$@" > /dev/null 2>&1 || true; done
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 5 }'
-}
-
-suffix=iterations:10/manual_time
-first=${ours[BM_ViewerFirstScreen/$suffix]}
-end=${ours[BM_ViewerEnd/$suffix]}
-page=$(awk -v t="${ours[BM_ViewerPageDown/$suffix]}" 'BEGIN { printf "%.6f", t / 1000 }')
-wc_time=$(tool_time wc -l "$dir/VIEW.TXT")
+first=${ours[BM_ViewerFirstScreen]}
+end=${ours[BM_ViewerEnd]}
+page=$(awk -v t="${ours[BM_ViewerPageDown]}" 'BEGIN { printf "%.6f", t / 1000 }')
+wc_time=$(mean_time : wc -l "$dir/VIEW.TXT")
 
 awk -v o="$first" 'BEGIN { printf "BENCH viewer_1m_first ours=%.6f budget=0.0500 ratio=%.4f target=1\n", o, o / 0.05 }'
 awk -v o="$end" -v t="$wc_time" \
