@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps deps-run build run test build-test bench fuzz clean
+.PHONY: all deps deps-run build run test build-test crash bench fuzz clean
 
 all: build
 
@@ -30,6 +30,11 @@ build-test: deps
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The crash test over more seeds, 50 kills each: make crash SEEDS=20
+SEEDS ?= 10
+crash: build-test
+	cd build/test && FOLIANTA_CRASH_SEEDS=$(SEEDS) ctest --output-on-failure -R CrashTest --timeout 0
 
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DFOLIANTA_TESTS=OFF -DFOLIANTA_BENCH=ON > /dev/null
