@@ -6,7 +6,8 @@
 // menu before the kill, the one cut short wholly or not at all, a header count that matches the
 // file, and indexes that list exactly the records' keys in sorted order.
 //
-// FOLIANTA_CRASH_SEEDS=N plays seeds 1..N (`make crash SEEDS=N`); the default is seed 1.
+// FOLIANTA_CRASH_SEEDS=N plays N seeds (`make crash SEEDS=N`) from FOLIANTA_CRASH_SEED (default
+// 1), so a failure's seed can be played again alone.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 
 #include "crash/dbf_reader.h"
 #include "crash/pty_program.h"
+#include "crash/session.h"
 
 namespace crash {
 namespace {
@@ -31,42 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 50;
-constexpr const char* kMenu = " Next Prev Top Bot Order Search Find Limit Edit Add Del View";
 constexpr const char* kCtrlW = "\x17";
 constexpr const char* kF6 = "\x1b[17~";
 constexpr const char* kF8 = "\x1b[19~";
 constexpr const char* kF10 = "\x1b[21~";
-
-// A path or setting from the environment, else the one the build knows.
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  if (v != nullptr) return v;
-  std::string n = name;
-  if (n == "FOLIANTA_BIN") return FOLIANTA_BIN_PATH;
-  if (n == "FOLIANTA_IXDUMP") return FOLIANTA_IXDUMP_PATH;
-  if (n == "FOLIANTA_CRASH_SHIM") return FOLIANTA_CRASH_SHIM_PATH;
-  return "";
-}
-
-// The book screen with the main menu waiting: no form (cursor hidden), no box over the frame.
-bool AtMenu(const Screen& s) {
-  if (!s.alternate() || s.cursor_visible() || s.Row(24).rfind(kMenu, 0) != 0) return false;
-  static const std::vector<std::string> kBoxParts = {"╔", "╗", "╚", "╝", "║", "═",
-                                                     "┌", "┐", "└", "┘", "│", "─"};
-  for (int r = 3; r <= 22; ++r) {
-    if (r == 15) continue;
-    for (int c = 3; c <= 78; ++c) {
-      if (std::find(kBoxParts.begin(), kBoxParts.end(), s.Cell(c, r)) != kBoxParts.end()) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-bool Shows(const Screen& s, const std::string& text) {
-  return s.Text().find(text) != std::string::npos;
-}
 
 // The book shown, by the "#<id>" the session writes into its first note line; 0 for none.
 int ShownBook(const Screen& s) {
@@ -731,8 +701,9 @@ class Session {
 
 TEST(CrashTest, FiftyKillsPerSeedLoseNoCompletedAction) {
   int seeds = std::max(1, std::atoi(Env("FOLIANTA_CRASH_SEEDS").c_str()));
+  int first = std::max(1, std::atoi(Env("FOLIANTA_CRASH_SEED").c_str()));
   int kills = 0, points = 0;
-  for (int seed = 1; seed <= seeds && !testing::Test::HasFailure(); ++seed) {
+  for (int seed = first; seed < first + seeds && !testing::Test::HasFailure(); ++seed) {
     Session session(static_cast<unsigned>(seed));
     session.Run();
     kills += session.kills();

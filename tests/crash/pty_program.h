@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,15 +135,19 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
   ~PtyProgram() { Kill(); }
 
-  // Starts program in dir with the extra environment entries ("NAME=value").
+  // Starts program in dir with the extra environment entries ("NAME=value"); a uid above 0
+  // runs it as that user (and group), so that permissions hold also for a test run as root.
   bool Start(const std::string& program, const std::string& dir,
-             const std::vector<std::string>& env) {
+             const std::vector<std::string>& env, uid_t uid = 0) {
     winsize size{};
     size.ws_row = Screen::kRows;
     size.ws_col = Screen::kCols;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+      if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) {
+        _exit(125);
+      }
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("TERM", "xterm", 1);
       unsetenv("NO_COLOR");
