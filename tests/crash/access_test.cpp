@@ -41,6 +41,8 @@ struct OddCase {
   const char* not_said;  // a misleading text the halt must not give, or ""
 };
 
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
+
 class OddFileTest : public testing::TestWithParam<OddCase> {};
 
 TEST_P(OddFileTest, HaltsClearlyNamingTheFileAndChangesNothing) {

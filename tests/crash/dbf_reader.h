@@ -19,8 +19,15 @@ struct DbfRecord {
   const std::string& operator[](const std::string& name) const { return fields.at(name); }
 };
 
+struct DbfField {
+  std::string name;
+  size_t offset, len;
+};
+
 struct DbfTable {
   std::string fault;  // empty when the file reads as a whole table
+  size_t header_len = 0, record_len = 0;
+  std::vector<DbfField> fields;
   uint32_t header_count = 0;
   uint64_t file_size = 0;
   uint64_t records_in_file = 0;  // whole records between the header and the end of the file
@@ -46,13 +53,9 @@ inline DbfTable ReadDbf(const std::string& path) {
     return t;
   }
   t.header_count = Le(b, 4, 4);
-  size_t header_len = Le(b, 8, 2);
-  size_t record_len = Le(b, 10, 2);
-  struct Field {
-    std::string name;
-    size_t offset, len;
-  };
-  std::vector<Field> fields;
+  size_t header_len = t.header_len = Le(b, 8, 2);
+  size_t record_len = t.record_len = Le(b, 10, 2);
+  std::vector<DbfField>& fields = t.fields;
   size_t offset = 1;
   for (size_t at = 32; at + 32 <= header_len && b[at] != 0x0D; at += 32) {
     std::string name = b.substr(at, 11);
@@ -72,7 +75,7 @@ inline DbfTable ReadDbf(const std::string& path) {
     size_t at = header_len + r * record_len;
     DbfRecord rec;
     rec.deleted = b[at] == '*';
-    for (const Field& f : fields) rec.fields[f.name] = b.substr(at + f.offset, f.len);
+    for (const DbfField& f : fields) rec.fields[f.name] = b.substr(at + f.offset, f.len);
     t.records.push_back(rec);
   }
   return t;

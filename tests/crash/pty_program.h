@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,14 +150,34 @@ class PtyProgram {
         _exit(125);
       }
       if (chdir(dir.c_str()) != 0) _exit(126);
+      // Writes beyond a file-size limit then fail with EFBIG, as they would on a full disk.
+      signal(SIGXFSZ, SIG_IGN);
+      if (file_size_limit_ >= 0) {
+        rlimit limit{static_cast<rlim_t>(file_size_limit_), static_cast<rlim_t>(file_size_limit_)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+      }
       setenv("TERM", "xterm", 1);
       unsetenv("NO_COLOR");
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     return true;
+  }
+
+  // The arguments of the next run.
+  void SetArgs(std::vector<std::string> args) { args_ = std::move(args); }
+
+  // The largest file size the next run may write (RLIMIT_FSIZE); -1 for none.
+  void SetFileSizeLimit(long long bytes) { file_size_limit_ = bytes; }
+  // The same for the running program, from now on.
+  bool LimitFileSize(long long bytes) {
+    rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return pid_ > 0 && prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
   }
 
   void Send(const std::string& bytes) {
@@ -241,6 +262,8 @@ class PtyProgram {
   const Screen& screen() const { return screen_; }
 
  private:
+  std::vector<std::string> args_;
+  long long file_size_limit_ = -1;
   pid_t pid_ = -1;
   int master_ = -1;
   int status_ = -1;
