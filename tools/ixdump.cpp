@@ -2,35 +2,21 @@
 //
 //   ixdump FILE          the header, then every record in file order
 //   ixdump --tree FILE   the header, then the keys in index order with their depth, then the
-//                        tree's faults (order, parent links, unreachable or repeated nodes)
+//                        faults the index engine's file check finds (header, links, order)
 //
 // Keys are shown between brackets with bytes outside 32..126 as \xHH (a DESCENDING index
 // stores complemented keys). Exit status 0, 1 when the tree has faults, 2 when the file cannot
 // be read.
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "index/check.h"
 #include "index/format.h"
 #include "platform/files.h"
 
 namespace {
-
-std::string Shown(std::string_view key) {
-  std::string out = "[";
-  for (unsigned char c : key) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out + "]";
-}
 
 struct IndexFile {
   indexes::Header header;
@@ -75,68 +61,23 @@ void PrintNodes(const IndexFile& f) {
   for (size_t n = 1; n < f.nodes.size(); ++n) {
     const indexes::Node& node = f.nodes[n];
     std::printf("%8zu %8d %8d %8d %8d  %s%s\n", n, node.recno, node.left, node.right, node.parent,
-                Shown(node.Key()).c_str(),
+                indexes::ShownKey(node.Key()).c_str(),
                 node.self == static_cast<int32_t>(n) ? "" : "  (Self differs)");
   }
 }
 
-// Walks the tree in order from node 1; returns the number of faults found.
-int PrintTree(const IndexFile& f) {
-  int faults = 0;
-  auto fault = [&](const std::string& text) {
-    std::printf("fault: %s\n", text.c_str());
-    ++faults;
+// The keys in index order with their depth, then the engine's check of the file's tree; the
+// number of faults found.
+int PrintTree(const char* path) {
+  indexes::CheckExpect expect;
+  expect.visit = [](const indexes::Node& node, int depth) {
+    std::printf("%6d %8d  %s\n", depth, node.recno, indexes::ShownKey(node.Key()).c_str());
   };
-  auto valid = [&](int32_t n) { return n > 0 && static_cast<size_t>(n) < f.nodes.size(); };
-  if (!valid(1)) {
-    fault("no node 1");
-    return faults;
+  indexes::CheckResult result = indexes::CheckIndexFile(path, indexes::CheckScope::kTree, expect);
+  for (const indexes::Finding& finding : result.findings) {
+    std::printf("fault: %s\n", indexes::FindingText(finding).c_str());
   }
-  struct Frame {
-    int32_t n;
-    int depth;
-    bool expanded;
-  };
-  std::vector<Frame> stack{{1, 1, false}};
-  std::set<int32_t> seen;
-  const indexes::Node* previous = nullptr;
-  int64_t count = 0;
-  while (!stack.empty()) {
-    Frame top = stack.back();
-    stack.pop_back();
-    const indexes::Node& node = f.nodes[top.n];
-    if (!top.expanded) {
-      if (!seen.insert(top.n).second) {
-        fault("node " + std::to_string(top.n) + " is reached twice");
-        continue;
-      }
-      for (int32_t child : {node.left, node.right}) {
-        if (child == 0) continue;
-        if (!valid(child)) {
-          fault("node " + std::to_string(top.n) + " links to " + std::to_string(child));
-        } else if (f.nodes[child].parent != top.n) {
-          fault("node " + std::to_string(child) + " does not name its parent " +
-                std::to_string(top.n));
-        }
-      }
-      if (valid(node.right)) stack.push_back({node.right, top.depth + 1, false});
-      stack.push_back({top.n, top.depth, true});
-      if (valid(node.left)) stack.push_back({node.left, top.depth + 1, false});
-      continue;
-    }
-    ++count;
-    std::printf("%6d %8d  %s\n", top.depth, node.recno, Shown(node.Key()).c_str());
-    if (previous != nullptr && indexes::CompareKeys(previous->Key(), node.Key()) > 0) {
-      fault("node " + std::to_string(top.n) + " is out of order");
-    }
-    previous = &node;
-  }
-  bool empty = count == 1 && f.nodes[1].recno == 0;
-  if (!empty && count != f.header.record_count) {
-    fault(std::to_string(count) + " keys in the tree, RecordCount " +
-          std::to_string(f.header.record_count));
-  }
-  return faults;
+  return static_cast<int>(result.findings.size());
 }
 
 }  // namespace
@@ -160,5 +101,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("%6s %8s  key\n", "depth", "RecNo");
-  return PrintTree(f) == 0 ? 0 : 1;
+  return PrintTree(path) == 0 ? 0 : 1;
 }

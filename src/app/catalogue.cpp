@@ -8,6 +8,7 @@
 #include "app/handlers.h"
 #include "app/state.h"
 #include "app/tables.h"
+#include "browse/browse.h"
 #include "datetime/clock.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
@@ -15,6 +16,7 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "screen/menu.h"
@@ -178,6 +180,7 @@ uint8_t CommandLetter(uint8_t chosen_letter, uint8_t last_key) {
 
 void StartServices() {
   errors::Start();
+  output::Start();
   table::Start();
   indexes::Start();
   screen::Start();
@@ -204,6 +207,7 @@ void Startup() {
   st.filter_value.clear();
   ReadSettings();
   dialogs::SetScale(10, 12, 70, 14, 1, " WITHSCALE");
+  browse::BrowseWindow(4, 3, 77, 21, 193, "Press <ESC> or <Enter> to Exit");
   SetCatalogueColours();
   dialogs::SetMessageBox(12, 130, "");
   OpenCatalogue();
@@ -292,12 +296,6 @@ void CleanBooks() {
   dialogs::CloseMessage();
   // The pack leaves record 1 current, in file order; the controlling order is put on it again.
   if (table::RecCount() > 0) table::GO(1);
-}
-
-// The table browser is not part of this build: View keeps its place in the menu and its empty
-// check, and shows nothing else.
-void ViewBooks() {
-  if (table::RecCount() == 0) return DatabaseIsEmpty();
 }
 
 }  // namespace app

@@ -31,8 +31,8 @@ inline constexpr std::string_view kBannerLines[] = {
     "\xCD\xCD\xCD\xCD\xBE",
 };
 
-// Starts the services bottom-up, each once: errors, tables, indexes, forms and screen, menus and
-// windows, clock, dialogs.
+// Starts the services bottom-up, each once: errors, printer output, tables, indexes, forms and
+// screen, menus and windows, clock, dialogs.
 void StartServices();
 // The start-up sequence: screen settings, hot keys, clock, colours, the tables and indexes.
 void Startup();

@@ -154,23 +154,12 @@ int WriteCsv(std::FILE* stream) {
   return companion::kExitCannot;
 }
 
-// The catalogue's tables, their index files and the settings must never be overwritten.
-bool IsCatalogueFile(const std::string& path) {
-  static constexpr const char* kOwnFiles[] = {
-      "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",     "FOS.IND", "FOT.IND",
-      "FOD.IND", "FOL.IND",  "WANT.IND",    "CONTACT.IND", "FO.CFG",  "FO.DOC"};
-  for (const char* own : kOwnFiles) {
-    if (platform::SameFile(path, own)) return true;
-  }
-  return false;
-}
-
 int Export() {
   if (!table::FileExists(job.what->table)) {
     companion::Complain("no catalogue here: " + std::string(job.what->table) + " not found");
     return companion::kExitCannot;
   }
-  if (!job.file.empty() && IsCatalogueFile(job.file)) {
+  if (!job.file.empty() && NamesCatalogueFile(job.file)) {
     companion::Complain("export: " + job.file + " is one of the catalogue's own files");
     return companion::kExitCannot;
   }

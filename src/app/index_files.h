@@ -12,10 +12,9 @@
 // program, or dates written in another national format since the build). Such a file is erased
 // and rebuilt, so that no start halts on a stale index.
 //
-// The test reads the header and the nodes on the way to the first and last keys itself, through
-// platform::File and the index file codec (index/format.h), without opening the file in a work
-// area: the root is node 1, the first key lies at the end of its chain of Left links and the last
-// key at the end of its chain of Right links.
+// The test is the index engine's file check (index/check.h) over the header and the nodes on the
+// way to the first and last keys, without opening the file in a work area; any finding there (a
+// broken chain or node as well) makes the file unusable.
 #pragma once
 
 #include <string_view>

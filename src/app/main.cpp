@@ -37,7 +37,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Environment:\n"
     "  COUNTRY           national date and number format, for example COUNTRY=049\n"
-    "  FOLIANTA_PRINTER  the printer: a device or file path (appended to), or |command\n"
+    "  FOLIANTA_PRINTER  the printer (LPT1): a device or file path (appended to), or |command\n"
+    "  FOLIANTA_PRINTER2, FOLIANTA_PRINTER3, FOLIANTA_PRINTER4  the same for LPT2 to LPT4\n"
     "  NO_COLOR          monochrome display\n";
 
 constexpr int kExitNoTerminal = 1;

@@ -1,13 +1,14 @@
 // The catalogue's application-wide state: the three record buffers the tables are opened with,
 // the book screen's edit copy, the command flag that keeps the want-list and contact keys out of
-// commands with dialogs of their own, the current order's name, the find and limit texts, and the
-// settings with their defaults.
+// commands with dialogs of their own, the current order's name, the find and limit texts, the
+// settings with their defaults and the report's print-field flags.
 //
 // Invariants: the record buffers stay at one address for the whole run (the table engine keeps
 // pointers to them); OrderName is always one of the five order names; Reset() puts everything
 // back to its start-up value, for tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,9 @@ struct State {
   bool header_drawn = false;
 
   Settings settings;
+  // The report's print-field flags, in the order of its field selection; kept for the whole run.
+  std::array<bool, 17> print_fields = {true, true, true, true, true, true, true, true, true,
+                                       true, true, true, true, true, true, true, true};
 
   void Reset() { *this = State(); }
 };

@@ -1,6 +1,7 @@
 // Creating and opening the catalogue tables.
 #include "app/tables.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/index_files.h"
@@ -8,12 +9,24 @@
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
+#include "table/names.h"
 
 namespace app {
 namespace {
 
 constexpr int kRangeCheckError = 201;
+// "Invalid size", as for a table whose record does not fit the buffer.
+constexpr int kLayoutError = 216;
+
+struct CatalogueTable {
+  const char* file;
+  const char* base;  // as opened
+  int area;
+};
+constexpr CatalogueTable kTables[] = {
+    {"FO.DBF", "FO", 1}, {"WANT.DBF", "WANT", 2}, {"CONTACT.DBF", "CONTACT", 3}};
 
 std::vector<table::FieldEntry> BookFields() {
   std::vector<table::FieldEntry> f = {
@@ -91,6 +104,51 @@ void SeedContacts() {
   table::Append();
 }
 
+constexpr std::string_view kCatalogueFiles[] = {
+    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",     "FOS.IND", "FOT.IND",
+    "FOD.IND", "FOL.IND",  "WANT.IND",    "CONTACT.IND", "FO.CFG",  "FO.DOC",
+};
+
+std::string LastComponent(const std::string& name) {
+  size_t sep = name.find_last_of("\\/");
+  if (sep != std::string::npos) return name.substr(sep + 1);
+  return name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
+}
+
+bool InCatalogueDirectory(const std::string& name) {
+  std::string dir = table::DirectoryPart(name);
+  if (dir.empty()) return true;
+  if (dir.size() > 1) dir.pop_back();
+  return platform::SameFile(dir, ".");
+}
+
+// "BUY_DATE D 8", with the decimals for a number: "COST N 9 2".
+std::string Describe(const table::FieldEntry& f) {
+  std::string text = f.name + " " + std::string(1, f.type) + " " + std::to_string(f.length);
+  if (f.type == 'N' || f.type == 'F') text += " " + std::to_string(f.decimals);
+  return text;
+}
+
+// The table open in the current area against its definition; a table that differs, even with a
+// record of the right size, would show and store every value in the wrong field.
+void RefuseForeignLayout(std::string_view table_name) {
+  const std::vector<table::FieldEntry> wanted = CatalogueFields(table_name);
+  const std::vector<table::FieldEntry> found = table::FieldTable();
+  for (size_t i = 0; i < std::max(found.size(), wanted.size()); ++i) {
+    std::string is = "missing";
+    if (i < found.size()) {
+      table::FieldEntry f = found[i];
+      f.name = errors::Upper(f.name);
+      is = Describe(f);
+    }
+    const std::string expected = i < wanted.size() ? Describe(wanted[i]) : "none";
+    if (is == expected) continue;
+    errors::SetError(kLayoutError, std::string(table_name) + ": field " + std::to_string(i + 1) +
+                                       " is " + is + ", expected " + expected + " [OpenCatalogue]");
+    return;
+  }
+}
+
 }  // namespace
 
 std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
@@ -117,6 +175,14 @@ void CreateCatalogueTable(std::string_view table_name) {
 }
 
 void OpenCatalogue() {
+  // Every existing table is read before anything is written: a foreign one stops the start.
+  for (const CatalogueTable& t : kTables) {
+    if (!table::FileExists(t.file)) continue;
+    table::Select(t.area);
+    table::USE(t.base);
+    RefuseForeignLayout(t.file);
+    table::CloseDbf();
+  }
   CreateIfMissing("FO.DBF", {"foa.ind", "fos.ind", "fot.ind", "fod.ind", "fol.ind"});
   CreateIfMissing("WANT.DBF", {"WANT.ind"});
   CreateIfMissing("CONTACT.DBF", {"CONTACT.ind"});
@@ -133,6 +199,16 @@ void OpenCatalogue() {
   table::Select(1);
   table::USE("FO", AppState().book);
   OpenBookIndexes();
+}
+
+bool NamesCatalogueFile(const std::string& name) {
+  std::string base = table::UpperAscii(LastComponent(name));
+  bool here = InCatalogueDirectory(name);
+  for (std::string_view file : kCatalogueFiles) {
+    if (platform::SameFile(name, std::string(file))) return true;
+    if (here && base == file) return true;
+  }
+  return false;
 }
 
 }  // namespace app

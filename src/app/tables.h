@@ -10,6 +10,7 @@
 // contact table holds at least one record (the seed contact is added to an empty one).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,17 @@ void CheckFieldDefinition(const table::FieldEntry& field);
 // Writes "Creating <name>..." on its own line, checks the definitions and creates the table.
 void CreateCatalogueTable(std::string_view table_name);
 
-// Creates missing tables (erasing their stale index files), opens the want list, the contacts
-// and the books in areas 2, 3 and 1 with their index sets, seeds an empty contact table.
+// Refuses with a halt (216) an existing table whose field table differs from its definition
+// (names without regard to case, types, lengths, decimals), naming the table and the first field
+// that differs, before anything is written: "FO.DBF: field 13 is BUY_DATE C 8, expected BUY_DATE
+// D 8 [OpenCatalogue]". Then creates missing tables (erasing their stale index files), opens the
+// want list, the contacts and the books in areas 2, 3 and 1 with their index sets, and seeds an
+// empty contact table.
 void OpenCatalogue();
+
+// True when name is one of the catalogue's own files (the three tables, the seven index files,
+// FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory
+// in any letter case. Reports and exports refuse to write to these.
+bool NamesCatalogueFile(const std::string& name);
 
 }  // namespace app

@@ -9,7 +9,6 @@
 
 #include "errors/errors.h"
 #include "errors/text.h"
-#include "index/coding.h"
 #include "index/engine.h"
 #include "index/sort_pages.h"
 #include "platform/console.h"
@@ -150,13 +149,8 @@ void WriteTree(Build& b, Sorted& sorted, int64_t n) {
     const NodePlace& p = places[self];
     const uint8_t* item = sorted.At(p.pos);
     uint8_t* record = chunk.data() + filled * b.node_size;
-    PutLE32(record, SortItemRecNo(item));
-    PutLE32(record + 4, self);
-    PutLE32(record + 8, p.right);
-    PutLE32(record + 12, p.left);
-    PutLE32(record + 16, p.parent);
-    record[20] = static_cast<uint8_t>(b.key_len);
-    std::memcpy(record + 21, SortItemText(item), b.key_len);
+    EncodeNodeParts(record, SortItemRecNo(item), self, p.right, p.left, p.parent,
+                    SortItemText(item), b.key_len);
     if (++filled == kChunkRecords) flush();
     ActivityTick();
     table::CallRecordReadHook();

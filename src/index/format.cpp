@@ -2,49 +2,48 @@
 
 #include <algorithm>
 
-#include "index/coding.h"
-
 namespace indexes {
+
+using platform::GetLE16;
+using platform::GetLE32Signed;
+using platform::PutLE16;
+using platform::PutLE32Signed;
 
 void EncodeHeader(const Header& header, uint8_t* out) {
   std::memset(out, 0, kHeaderBytes);
-  PutLE16(out + 0, header.signature);
-  PutLE32(out + 2, header.first_rec);
-  PutLE32(out + 6, header.last_rec);
-  out[10] = header.key_len;
-  PutLE32(out + 13, header.record_count);
+  PutLE16(out + header_at::kSignature, header.signature);
+  PutLE32Signed(out + header_at::kFirstRec, header.first_rec);
+  PutLE32Signed(out + header_at::kLastRec, header.last_rec);
+  out[header_at::kKeyLen] = header.key_len;
+  PutLE32Signed(out + header_at::kRecordCount, header.record_count);
 }
 
 Header DecodeHeader(const uint8_t* in) {
   Header header;
-  header.signature = GetLE16(in + 0);
-  header.first_rec = GetLE32(in + 2);
-  header.last_rec = GetLE32(in + 6);
-  header.key_len = in[10];
-  header.record_count = GetLE32(in + 13);
+  header.signature = GetLE16(in + header_at::kSignature);
+  header.first_rec = GetLE32Signed(in + header_at::kFirstRec);
+  header.last_rec = GetLE32Signed(in + header_at::kLastRec);
+  header.key_len = in[header_at::kKeyLen];
+  header.record_count = GetLE32Signed(in + header_at::kRecordCount);
   return header;
 }
 
 void EncodeNode(const Node& node, int key_len, uint8_t* out) {
-  PutLE32(out + 0, node.recno);
-  PutLE32(out + 4, node.self);
-  PutLE32(out + 8, node.right);
-  PutLE32(out + 12, node.left);
-  PutLE32(out + 16, node.parent);
-  out[20] = static_cast<uint8_t>(key_len);
-  std::memset(out + 21, 0, key_len);
-  std::memcpy(out + 21, node.key.data(), std::min<int>(node.key_len, key_len));
+  std::array<uint8_t, kKeyCapacity> key{};
+  std::memcpy(key.data(), node.key.data(), std::min<int>(node.key_len, key_len));
+  EncodeNodeParts(out, node.recno, node.self, node.right, node.left, node.parent, key.data(),
+                  key_len);
 }
 
 Node DecodeNode(const uint8_t* in, int key_len) {
   Node node;
-  node.recno = GetLE32(in + 0);
-  node.self = GetLE32(in + 4);
-  node.right = GetLE32(in + 8);
-  node.left = GetLE32(in + 12);
-  node.parent = GetLE32(in + 16);
+  node.recno = GetLE32Signed(in + node_at::kRecNo);
+  node.self = GetLE32Signed(in + node_at::kSelf);
+  node.right = GetLE32Signed(in + node_at::kRight);
+  node.left = GetLE32Signed(in + node_at::kLeft);
+  node.parent = GetLE32Signed(in + node_at::kParent);
   node.key_len = static_cast<uint8_t>(key_len);
-  std::memcpy(node.key.data(), in + 21, key_len);
+  std::memcpy(node.key.data(), in + node_at::kKey, key_len);
   return node;
 }
 

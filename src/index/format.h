@@ -33,12 +33,61 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/coding.h"
+
 namespace indexes {
 
 constexpr uint16_t kSignature = 0x5431;
 constexpr int kHeaderBytes = 21;
 constexpr int kNodeFixedBytes = 21;
 constexpr int kKeyCapacity = 100;
+
+// The offsets of the table above, by field.
+namespace header_at {
+constexpr int kSignature = 0;
+constexpr int kFirstRec = 2;
+constexpr int kLastRec = 6;
+constexpr int kKeyLen = 10;
+constexpr int kRecordCount = 13;
+}  // namespace header_at
+
+namespace node_at {
+constexpr int kRecNo = 0;
+constexpr int kSelf = 4;
+constexpr int kRight = 8;
+constexpr int kLeft = 12;
+constexpr int kParent = 16;
+constexpr int kKeyLen = 20;
+constexpr int kKey = 21;
+}  // namespace node_at
+
+// Single fields of an encoded node record, for the paths that work on the file's bytes in place
+// (the build's writer, the descent over buffered records, the record map).
+inline int32_t StoredRecNo(const uint8_t* record) {
+  return platform::GetLE32Signed(record + node_at::kRecNo);
+}
+inline int32_t StoredSelf(const uint8_t* record) {
+  return platform::GetLE32Signed(record + node_at::kSelf);
+}
+// The link a descent follows: Left for a key less than the node's, else Right.
+inline int32_t StoredLink(const uint8_t* record, bool less) {
+  return platform::GetLE32Signed(record + (less ? node_at::kLeft : node_at::kRight));
+}
+inline const uint8_t* StoredKey(const uint8_t* record) {
+  return record + node_at::kKey;
+}
+
+// Encodes a node record from its parts, the key already of length key_len.
+inline void EncodeNodeParts(uint8_t* out, int32_t recno, int32_t self, int32_t right, int32_t left,
+                            int32_t parent, const uint8_t* key, int key_len) {
+  platform::PutLE32Signed(out + node_at::kRecNo, recno);
+  platform::PutLE32Signed(out + node_at::kSelf, self);
+  platform::PutLE32Signed(out + node_at::kRight, right);
+  platform::PutLE32Signed(out + node_at::kLeft, left);
+  platform::PutLE32Signed(out + node_at::kParent, parent);
+  out[node_at::kKeyLen] = static_cast<uint8_t>(key_len);
+  std::memcpy(out + node_at::kKey, key, static_cast<size_t>(key_len));
+}
 
 struct Header {
   uint16_t signature = kSignature;

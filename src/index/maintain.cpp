@@ -4,7 +4,6 @@
 // comes first, the older number is left behind as a dead record (the file only grows).
 #include <cstring>
 
-#include "index/coding.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -113,8 +112,8 @@ int32_t DescendToLeaf(const Slot& s, std::string_view key) {
   while (true) {
     int32_t next;
     if (const uint8_t* record = BufferedRecord(s, n)) {
-      bool less = std::memcmp(key_bytes, record + kNodeFixedBytes, key.size()) < 0;
-      next = GetLE32(record + (less ? 12 : 8));
+      bool less = std::memcmp(key_bytes, StoredKey(record), key.size()) < 0;
+      next = StoredLink(record, less);
     } else {
       Node node = Load(s, n);
       next = CompareKeys(key, node.Key()) < 0 ? node.left : node.right;

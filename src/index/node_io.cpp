@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "index/coding.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -125,7 +124,7 @@ const uint8_t* BufferedRecord(const Slot& s, int32_t n) {
   int state = 0;
   const uint8_t* record = Held(d, n, &state);
   if (state != 0) FailRead(d, state == kCutShort ? 100 : state);
-  if (record != nullptr && GetLE32(record + 4) != n) FailNode(s, n);
+  if (record != nullptr && StoredSelf(record) != n) FailNode(s, n);
   return record;
 }
 

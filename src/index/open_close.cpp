@@ -80,12 +80,7 @@ IndexOptions TakeOptions(std::string& text) {
 }
 
 std::string WithIndexExtension(std::string_view name) {
-  size_t start = name.find_last_of("/\\");
-  start = start == std::string_view::npos ? 0 : start + 1;
-  if (start == 0 && name.size() >= 2 && name[1] == ':') start = 2;
-  std::string out(name);
-  if (name.find('.', start) == std::string_view::npos) out += ".IND";
-  return out;
+  return platform::WithDefaultExtension(name, "IND");
 }
 
 const Descriptor* OpenElsewhere(std::string_view path, std::string_view name, int area, int order) {

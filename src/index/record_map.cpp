@@ -3,7 +3,6 @@
 // use from the file's records and kept as nodes are written; a node is taken from it only when
 // it holds the record and the key and its parent links to it (dead records of deleted nodes
 // keep their old contents), otherwise the caller walks the tree.
-#include "index/coding.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -25,8 +24,8 @@ void MakeMap(const Slot& s) {
   for (int32_t n = 1; n < d.records; ++n) {
     int32_t recno = 0;
     if (const uint8_t* record = PeekRecord(s, n)) {
-      if (GetLE32(record + 4) != n) continue;
-      recno = GetLE32(record);
+      if (StoredSelf(record) != n) continue;
+      recno = StoredRecNo(record);
     } else if (PeekNode(s, n, &node)) {
       recno = node.recno;
     }

@@ -212,10 +212,10 @@ void SortPaged(SortPages& pages, size_t item_size, size_t text_len) {
 }  // namespace
 
 void EncodeSortItem(int32_t recno, std::string_view key, uint8_t* out) {
-  PutLE32(out, recno);
-  out[4] = static_cast<uint8_t>(key.size() + 4);
-  std::memcpy(out + 5, key.data(), key.size());
-  PutBE32(out + 5 + key.size(), recno);
+  platform::PutLE32Signed(out, recno);
+  out[kSortItemText - 1] = static_cast<uint8_t>(key.size() + 4);
+  std::memcpy(out + kSortItemText, key.data(), key.size());
+  platform::PutBE32(out + kSortItemText + key.size(), static_cast<uint32_t>(recno));
 }
 
 SortPlan PlanSort(size_t memory, size_t item_size) {

@@ -21,12 +21,13 @@
 #include <string_view>
 #include <vector>
 
-#include "index/coding.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 
 namespace indexes {
 
 constexpr int kWorkRecord = 128;
+constexpr int kSortItemText = 5;  // the offset of the compared text
 constexpr size_t kMaxPageBytes = 65520;
 constexpr const char* kWorkFileName = "843~~567.$$$";
 
@@ -35,10 +36,10 @@ inline size_t SortItemSize(int key_len) {
 }
 void EncodeSortItem(int32_t recno, std::string_view key, uint8_t* out);
 inline int32_t SortItemRecNo(const uint8_t* item) {
-  return GetLE32(item);
+  return platform::GetLE32Signed(item);
 }
 inline const uint8_t* SortItemText(const uint8_t* item) {
-  return item + 5;
+  return item + kSortItemText;
 }
 
 struct SortPlan {

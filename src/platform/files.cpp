@@ -16,12 +16,26 @@
 namespace platform {
 namespace {
 
-// The injected failures of FailNthIo, one countdown per kind of I/O.
+#ifdef FOLIANTA_FAULT_INJECTION
+// The injected failures of FailNthIo, one countdown per kind of operation.
+constexpr int kIoKinds = static_cast<int>(IoKind::kFind) + 1;
 struct FaultState {
-  int countdown[3] = {0, 0, 0};
-  int code[3] = {0, 0, 0};
+  int countdown[kIoKinds] = {};
+  int code[kIoKinds] = {};
 };
 FaultState faults;
+
+int InjectedFault(IoKind kind) {
+  int k = static_cast<int>(kind);
+  if (faults.countdown[k] == 0) return 0;
+  if (--faults.countdown[k] > 0) return 0;
+  return faults.code[k];
+}
+#else
+constexpr int InjectedFault(IoKind) {
+  return 0;
+}
+#endif
 
 enum class Want { kAny, kFile, kDirectory };
 enum class Kind { kNone, kDirectory, kOther };
@@ -71,13 +85,6 @@ int MapErrno(int err, IoContext context) {
     default:
       return 31;
   }
-}
-
-int InjectedFault(IoKind kind) {
-  int k = static_cast<int>(kind);
-  if (faults.countdown[k] == 0) return 0;
-  if (--faults.countdown[k] > 0) return 0;
-  return faults.code[k];
 }
 
 char FoldCase(char c) {
@@ -236,30 +243,60 @@ std::string DisplayPath(const std::string& name) {
   }
   std::vector<std::string> parts;
   for (std::string& part : Split(path).parts) {
-    if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
       continue;
     }
     parts.push_back(std::move(part));
   }
+  // The file's own name as the caller spells it, in capitals; the directories as they are.
+  SplitName given = Split(name);
+  if (!parts.empty() && !given.parts.empty() && EqualNoCase(parts.back(), given.parts.back())) {
+    parts.back() = given.parts.back();
+    std::transform(parts.back().begin(), parts.back().end(), parts.back().begin(), FoldCase);
+  }
   std::string display;
   for (const std::string& part : parts) display += "/" + part;
   if (display.empty()) display = "/";
-  std::transform(display.begin(), display.end(), display.begin(), FoldCase);
   return display;
 }
 
-bool HasExtension(const std::string& name) {
-  SplitName split = Split(name);
-  if (split.parts.empty()) return false;
-  const std::string& last = split.parts.back();
-  return last != "." && last != ".." && last.find('.') != std::string::npos;
+size_t ExtensionDot(std::string_view name) {
+  size_t start = name.find_last_of("\\/");
+  start = start == std::string_view::npos ? 0 : start + 1;
+  if (start == 0 && name.size() >= 2 && name[1] == ':') start = 2;
+  std::string_view last = name.substr(start);
+  if (last == "." || last == "..") return std::string_view::npos;
+  size_t dot = last.rfind('.');
+  return dot == std::string_view::npos ? dot : start + dot;
+}
+
+bool HasExtension(std::string_view name) {
+  return ExtensionDot(name) != std::string_view::npos;
+}
+
+std::string WithDefaultExtension(std::string_view name, std::string_view ext) {
+  if (HasExtension(name)) return std::string(name);
+  return std::string(name) + "." + std::string(ext);
+}
+
+std::string ReplaceExtension(std::string_view name, std::string_view ext) {
+  size_t dot = ExtensionDot(name);
+  std::string stem(dot == std::string_view::npos ? name : name.substr(0, dot));
+  return stem + "." + std::string(ext);
 }
 
 bool FileExists(const std::string& name) {
   struct stat st;
   return StatOf(Resolve(name, Want::kFile), &st) && S_ISREG(st.st_mode);
+}
+
+bool WritableFile(const std::string& name) {
+  std::string path = Resolve(name, Want::kFile);
+  struct stat st;
+  if (!StatOf(path, &st) || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return access(path.c_str(), W_OK) == 0;
 }
 
 bool DirectoryExists(const std::string& name) {
@@ -268,6 +305,7 @@ bool DirectoryExists(const std::string& name) {
 }
 
 int EraseFile(const std::string& name) {
+  if (int fault = InjectedFault(IoKind::kErase)) return fault;
   std::string path = Resolve(name, Want::kFile);
   if (KindOf(path) == Kind::kDirectory) return 5;
   if (unlink(path.c_str()) != 0) return OpenFailure(path, errno);
@@ -275,6 +313,7 @@ int EraseFile(const std::string& name) {
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
+  if (int fault = InjectedFault(IoKind::kRename)) return fault;
   std::string source = Resolve(from, Want::kFile);
   std::string target = Resolve(to, Want::kFile);
   if (KindOf(source) == Kind::kNone) return OpenFailure(source, ENOENT);
@@ -284,6 +323,7 @@ int RenameFile(const std::string& from, const std::string& to) {
 }
 
 int ReplaceFile(const std::string& from, const std::string& to) {
+  if (int fault = InjectedFault(IoKind::kRename)) return fault;
   std::string source = Resolve(from, Want::kFile);
   std::string target = Resolve(to, Want::kFile);
   if (KindOf(source) == Kind::kNone) return OpenFailure(source, ENOENT);
@@ -301,6 +341,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> FindFiles(const std::string& pattern) {
+  if (InjectedFault(IoKind::kFind) != 0) return {};
   std::string unified = pattern;
   std::replace(unified.begin(), unified.end(), '\\', '/');
   size_t slash = unified.rfind('/');
@@ -370,25 +411,30 @@ int OpenResolved(const std::string& path, int flags, int* fd) {
 int File::Open(const std::string& name, Mode mode) {
   Close();
   path_ = Resolve(name, Want::kFile);
+  if (int fault = InjectedFault(IoKind::kOpen)) return fault;
   return OpenResolved(path_, mode == Mode::kRead ? O_RDONLY : O_RDWR, &fd_);
 }
 
 int File::Create(const std::string& name) {
   Close();
   path_ = Resolve(name, Want::kFile);
+  if (int fault = InjectedFault(IoKind::kCreate)) return fault;
   return OpenResolved(path_, O_RDWR | O_CREAT | O_TRUNC, &fd_);
 }
 
 int File::CreateExclusive(const std::string& name) {
   Close();
   path_ = Resolve(name, Want::kFile);
+  if (int fault = InjectedFault(IoKind::kCreate)) return fault;
   return OpenResolved(path_, O_RDWR | O_CREAT | O_EXCL, &fd_);
 }
 
 int File::Close() {
   Unmap();
   if (fd_ < 0) return 6;
+  int fault = InjectedFault(IoKind::kClose);
   int result = close(std::exchange(fd_, -1));
+  if (fault != 0) return fault;
   if (result != 0 && errno != EINTR) return MapErrno(errno, IoContext::kWrite);
   return 0;
 }
@@ -431,6 +477,7 @@ int File::WriteAt(uint64_t offset, const void* buf, size_t n) {
 int File::Size(uint64_t* size) {
   *size = 0;
   if (fd_ < 0) return 6;
+  if (int fault = InjectedFault(IoKind::kSize)) return fault;
   struct stat st;
   if (fstat(fd_, &st) != 0) return MapErrno(errno, IoContext::kRead);
   *size = static_cast<uint64_t>(st.st_size);
@@ -439,6 +486,7 @@ int File::Size(uint64_t* size) {
 
 int File::Truncate(uint64_t size) {
   if (fd_ < 0) return 6;
+  if (int fault = InjectedFault(IoKind::kTruncate)) return fault;
   int result;
   do {
     result = ftruncate(fd_, static_cast<off_t>(size));
@@ -448,6 +496,7 @@ int File::Truncate(uint64_t size) {
 
 int File::Commit() {
   if (fd_ < 0) return 6;
+  if (int fault = InjectedFault(IoKind::kCommit)) return fault;
   int result;
   do {
     result = fsync(fd_);
@@ -458,6 +507,7 @@ int File::Commit() {
 
 int File::LockExclusive() {
   if (fd_ < 0) return 6;
+  if (int fault = InjectedFault(IoKind::kLock)) return fault;
   int result;
   do {
     result = flock(fd_, LOCK_EX | LOCK_NB);
@@ -469,9 +519,9 @@ int File::MapPrefix(size_t size) {
   Unmap();
   if (fd_ < 0) return 6;
   if (int fault = InjectedFault(IoKind::kMap)) return fault;
-  uint64_t file_size = 0;
-  if (int rc = Size(&file_size); rc != 0) return rc;
-  if (size == 0 || size > file_size) return 13;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return MapErrno(errno, IoContext::kRead);
+  if (size == 0 || size > static_cast<uint64_t>(st.st_size)) return 13;
   void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (at == MAP_FAILED) return MapErrno(errno, IoContext::kGeneral);
   map_ = static_cast<uint8_t*>(at);
@@ -486,10 +536,16 @@ void File::Unmap() {
   map_size_ = 0;
 }
 
+#ifdef FOLIANTA_FAULT_INJECTION
 void FailNthIo(IoKind kind, int n, int code) {
   int k = static_cast<int>(kind);
   faults.countdown[k] = n > 0 ? n : 0;
   faults.code[k] = code;
 }
+
+void ClearIoFaults() {
+  faults = FaultState{};
+}
+#endif
 
 }  // namespace platform

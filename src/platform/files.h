@@ -4,7 +4,8 @@
 // component is matched without regard to case, an exact match preferred; a file that does not
 // exist is created in the real directory under the name as the caller spells it. The
 // directories' own spelling is never changed. The extension is looked for in the last component
-// only. Messages show DisplayPath(): the full path in upper case.
+// only. Messages show DisplayPath(): the full path, with the directories as they are spelled on
+// the disk and the file's own name in capitals.
 //
 // Letter case is compared for the ASCII letters only. Among several names that differ only in
 // case the exact spelling wins, then the first in byte order; a lookup for a file prefers a
@@ -15,13 +16,16 @@
 // (a read-only file system), 100 read error, 101 write error, ...). Nothing here throws. Files
 // are opened close-on-exec.
 //
-// Tests can make the n-th read or write fail (FailNthIo) to reach the engines' failure paths.
+// Test builds can make the n-th operation of a kind fail (FailNthIo) to reach the engines'
+// failure paths; the hook is compiled only when FOLIANTA_FAULT_INJECTION is defined, which the
+// build does for the tests alone.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,15 +38,26 @@ int DosCodeFromErrno(int err);
 // to case, else the path where a new file of that name would be created. Relative names stay
 // relative to the current directory.
 std::string ResolvePath(const std::string& name);
-// The full absolute path of ResolvePath(name), "." and ".." removed, in upper case (ASCII
-// letters), '/' separating the directories, for messages.
+// The full absolute path of ResolvePath(name) for messages: "." and ".." removed, '/'
+// separating the directories, each directory as the file system spells it, and the file's own
+// name as name spells it, in capitals (ASCII letters).
 std::string DisplayPath(const std::string& name);
 
-// Whether the last component of the name has an extension (a '.'; "." and ".." have none).
-bool HasExtension(const std::string& name);
+// Extensions are looked for in the last component of a name only (after the last '\' or '/',
+// or after a leading drive "X:"); "." and ".." have none.
+// The position of the extension's dot in name; npos when there is none.
+size_t ExtensionDot(std::string_view name);
+bool HasExtension(std::string_view name);
+// The name with ".<ext>" added when its last component has no extension.
+std::string WithDefaultExtension(std::string_view name, std::string_view ext);
+// The name with the extension of its last component replaced by (or set to) ext.
+std::string ReplaceExtension(std::string_view name, std::string_view ext);
 
 bool FileExists(const std::string& name);  // an existing regular file
 bool DirectoryExists(const std::string& name);
+// An existing regular file that may be written: not read-only (some write permission bit set,
+// as a DOS file without the read-only attribute) and writable by this process. Opens nothing.
+bool WritableFile(const std::string& name);
 int EraseFile(const std::string& name);
 // As the DOS service does, a rename never replaces a file: 5 when `to` already exists (unless it
 // is `from` itself, spelled in another case).
@@ -108,9 +123,32 @@ class File {
   size_t map_size_ = 0;
 };
 
-// Test hook: the n-th read (or write, or mapping) of a File from now on fails with code, once,
-// and moves no bytes. n = 0 turns it off.
-enum class IoKind { kRead, kWrite, kMap };
+// The kinds of operation the test hook counts: each File operation, and the directory
+// operations (erase, rename and replace, the wildcard search).
+enum class IoKind {
+  kOpen,    // Open
+  kCreate,  // Create, CreateExclusive
+  kRead,
+  kWrite,
+  kMap,
+  kSize,
+  kTruncate,
+  kCommit,
+  kLock,
+  kClose,
+  kErase,
+  kRename,  // RenameFile, ReplaceFile
+  kFind,    // FindFiles
+};
+
+#ifdef FOLIANTA_FAULT_INJECTION
+// Test hook: the n-th operation of the kind from now on fails with code, once, and does nothing
+// else: it moves no bytes, opens, locks, renames and erases nothing (a failed Close still lets
+// the descriptor go, as the system does; a failed FindFiles finds nothing). An operation on a
+// File that is not open fails with 6 and is not counted. n = 0 turns it off; ClearIoFaults turns
+// every kind off.
 void FailNthIo(IoKind kind, int n, int code);
+void ClearIoFaults();
+#endif
 
 }  // namespace platform

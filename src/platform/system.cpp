@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -67,6 +68,26 @@ SystemInfo ReadSystemInfo() {
   struct utsname uts;
   if (uname(&uts) == 0) info.os_version = std::string(uts.release).substr(0, 7);
   return info;
+}
+
+long AvailableMemoryBytes() {
+  return ProcValueKb("/proc/meminfo", "MemAvailable:") * 1024;
+}
+
+std::string CurrentDirectory() {
+  char* cwd = getcwd(nullptr, 0);  // allocated as long as the path needs
+  if (cwd == nullptr) return {};
+  std::string path = cwd;
+  std::free(cwd);
+  return path;
+}
+
+std::string ProgramDirectory() {
+  std::string path(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return {};
+  path.resize(n);
+  return path.substr(0, path.rfind('/') + 1);
 }
 
 std::string GetEnv(const char* name) {

@@ -1,4 +1,5 @@
-// Facts about the running system, for the machine information screen, and the environment.
+// Facts about the running system, for the machine information screen, where the program and the
+// current directory are, and the environment.
 #pragma once
 
 #include <string>
@@ -16,6 +17,13 @@ struct SystemInfo {
 };
 
 SystemInfo ReadSystemInfo();
+// The memory the system could give the program now without swapping (MemAvailable of
+// /proc/meminfo), in bytes; 0 when the system cannot tell.
+long AvailableMemoryBytes();
+// The current directory as a full path, as the file system spells it; empty when unknown.
+std::string CurrentDirectory();
+// The directory that holds the running program, ending in '/'; empty when unknown.
+std::string ProgramDirectory();
 
 // The environment variable's value, empty when unset.
 std::string GetEnv(const char* name);

@@ -49,6 +49,12 @@ bool KeyInput::Empty() {
   return codes_.empty();
 }
 
+void KeyInput::UnreadCodes(std::string_view codes) {
+  for (auto c = codes.rbegin(); c != codes.rend(); ++c) {
+    codes_.push_front({static_cast<uint8_t>(*c), last_paste_});
+  }
+}
+
 uint8_t KeyInput::Pop() {
   Code front = codes_.front();
   codes_.pop_front();

@@ -38,6 +38,9 @@ class KeyInput {
   void PushCodes(std::string_view codes);
   // True when no code can be delivered; drops the pasted codes that cannot be first.
   bool Empty();
+  // Puts DOS key codes back in front of the queue, to be read next (as from the paste the
+  // last code came from, if any).
+  void UnreadCodes(std::string_view codes);
   uint8_t Pop();
   // Whether the code Pop returned last came from a paste.
   bool LastPasted() const { return last_paste_ != 0; }

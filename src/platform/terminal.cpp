@@ -258,6 +258,10 @@ void DropRestOfPaste() {
   S().data.keys.DropRestOfPaste();
 }
 
+void UnreadKeys(std::string_view key_codes) {
+  if (S().open) S().data.keys.UnreadCodes(key_codes);
+}
+
 void ReraiseTerminatingSignal() {
   int sig = S().data.terminating_signal;
   if (sig == 0 || S().open) return;

@@ -103,6 +103,9 @@ void SetPasteTarget(bool on);
 bool LastKeyPasted();
 // Drops what is left of the paste the last byte came from.
 void DropRestOfPaste();
+// Puts key codes that were read back in front of the waiting keys (the table browser looks at
+// a key before deciding that it belongs to the edit it starts).
+void UnreadKeys(std::string_view key_codes);
 
 struct Terminated {
   int signal;

@@ -228,10 +228,12 @@ DateStyle CurrentDateStyle() {
 }
 
 // The date text for 8 file characters YYYYMMDD into out (at most 10 characters); its length.
+// Blanks are the empty date, and so are zeros, as other writers store an empty date.
 size_t DateText(const char* file, const DateStyle& style, char* out) {
   static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  static constexpr char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
   const size_t n = style.year_width + 6;
-  if (std::memcmp(file, kBlanks, 8) == 0) {
+  if (std::memcmp(file, kBlanks, 8) == 0 || std::memcmp(file, kZeros, 8) == 0) {
     std::memset(out, ' ', n);
     out[2] = out[5] = style.separator;
     return n;

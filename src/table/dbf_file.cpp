@@ -44,11 +44,12 @@ int FillFor(Descriptor& d, int32_t n, size_t* got, uint64_t* start) {
   return d.cache.Fill(d.file, *start, static_cast<size_t>(count) * rl, got);
 }
 
-// Stores the 8 header bytes into the mapped start of the file with one aligned 8-byte store, so
-// that a death can never leave a count made of old and new bytes.
+// Stores the date-and-count bytes into the mapped start of the file with one aligned 8-byte
+// store, so that a death can never leave a count made of old and new bytes.
+static_assert(kDateAndCountBytes == sizeof(uint64_t));
 void StoreMappedHeader(std::span<uint8_t> mapped, const uint8_t* bytes) {
   uint64_t value;
-  std::memcpy(&value, bytes, 8);
+  std::memcpy(&value, bytes, kDateAndCountBytes);
   std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(mapped.data()))
       .store(value, std::memory_order_relaxed);
 }
@@ -57,7 +58,7 @@ void StoreMappedHeader(std::span<uint8_t> mapped, const uint8_t* bytes) {
 
 void MapHeader(Descriptor& d) {
   // Without the mapping (a file system that refuses it) the header goes by WriteAt.
-  d.file.MapPrefix(8);
+  d.file.MapPrefix(kDateAndCountBytes);
 }
 
 bool OpenDbf(Descriptor& d, const std::string& name) {
@@ -99,7 +100,7 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
   }
   d.file_record.assign(d.header.record_length + 1u, ' ');
   d.update_state = kUnchanged;
-  std::copy_n(d.header.raw.begin(), 8, d.header_in_file.begin());
+  std::copy_n(d.header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
   d.eof_mark_in_place = false;
   d.cache.Clear();
   MapHeader(d);
@@ -138,19 +139,23 @@ platform::LocalTime Today(Descriptor& d, bool append) {
 }  // namespace
 
 int WriteHeader(Descriptor& d, bool append) {
+  if (CodePageMarkDiffers(d.header)) {
+    if (int rc = WriteTable(d, header_at::kCodePage, &kCodePage437, 1); rc != 0) return rc;
+    d.header.raw[header_at::kCodePage] = kCodePage437;
+  }
   const platform::LocalTime today = Today(d, append);
   SetDateAndCount(&d.header, today.year, today.month, today.day);
   if (std::equal(d.header_in_file.begin(), d.header_in_file.end(), d.header.raw.begin())) {
     return 0;
   }
   int rc = 0;
-  if (std::span<uint8_t> mapped = d.file.Mapped(); mapped.size() >= 8) {
+  if (std::span<uint8_t> mapped = d.file.Mapped(); mapped.size() >= kDateAndCountBytes) {
     StoreMappedHeader(mapped, d.header.raw.data());
-    d.cache.Write(0, d.header.raw.data(), 8);
+    d.cache.Write(0, d.header.raw.data(), kDateAndCountBytes);
   } else {
-    rc = WriteTable(d, 0, d.header.raw.data(), 8);
+    rc = WriteTable(d, 0, d.header.raw.data(), kDateAndCountBytes);
   }
-  if (rc == 0) std::copy_n(d.header.raw.begin(), 8, d.header_in_file.begin());
+  if (rc == 0) std::copy_n(d.header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
   return rc;
 }
 
@@ -292,9 +297,7 @@ void CreateMemoFile(const std::string& table_name) {
     Fail(rc, "Cannot create memo file " + shown + " [CreateDbf]");
     return;
   }
-  std::vector<uint8_t> block(513, 0);
-  PutU32(block.data(), 1);
-  block[512] = kEndOfFile;
+  std::vector<uint8_t> block = EncodeNewMemo();
   rc = file.WriteAt(0, block.data(), block.size());
   int close_rc = file.Close();
   if (rc == 0) rc = close_rc;

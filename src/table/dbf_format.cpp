@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/coding.h"
+
 namespace table {
+
+using platform::GetLE16;
+using platform::GetLE32;
+using platform::PutLE16;
+using platform::PutLE32;
 
 namespace {
 
@@ -71,25 +78,25 @@ DecodeResult DecodeHeader(std::span<const uint8_t> bytes, DbfHeader* header,
   h.old_layout = h.version == kVersionOld;
   h.has_memo = h.version == kVersionMemo || h.version == kVersionMemoAlt;
   if (!h.old_layout && !h.has_memo && h.version != kVersionPlain) return bad;
-  size_t first = 32, step = 32;
+  size_t first = header_at::kFirstField, step = 32;
   if (h.old_layout) {
     if (bytes.size() < kOldHeaderLength) return bad;
-    h.record_count = GetU16(&bytes[1]);
-    h.record_length = GetU16(&bytes[6]);
+    h.record_count = GetLE16(&bytes[old_header_at::kRecordCount]);
+    h.record_length = GetLE16(&bytes[old_header_at::kRecordLength]);
     h.header_length = kOldHeaderLength;
-    first = 8;
+    first = old_header_at::kFirstField;
     step = 16;
   } else {
-    if (bytes.size() < 32) return bad;
-    uint32_t count = GetU32(&bytes[4]);
+    if (bytes.size() < header_at::kFirstField) return bad;
+    uint32_t count = GetLE32(&bytes[header_at::kRecordCount]);
     // The count must leave room for the position past the last record.
     if (count >= static_cast<uint32_t>(INT32_MAX)) return bad;
     h.record_count = static_cast<int32_t>(count);
-    h.header_length = GetU16(&bytes[8]);
-    h.record_length = GetU16(&bytes[10]);
+    h.header_length = GetLE16(&bytes[header_at::kHeaderLength]);
+    h.record_length = GetLE16(&bytes[header_at::kRecordLength]);
     if (bytes.size() < h.header_length) return bad;
   }
-  std::copy_n(bytes.begin(), std::min<size_t>(32, bytes.size()), h.raw.begin());
+  std::copy_n(bytes.begin(), std::min<size_t>(h.raw.size(), bytes.size()), h.raw.begin());
   // The terminator must lie inside the header and inside the bytes read.
   size_t limit = std::min<size_t>(bytes.size(), h.header_length);
   DecodeResult walked = WalkFields(bytes, first, step, limit, h.old_layout, fields);
@@ -120,7 +127,7 @@ std::vector<uint8_t> EncodeNewHeader(std::vector<FieldEntry>& fields, DbfHeader*
     if (f.type != 'N' && f.type != 'F') f.decimals = 0;
     if (f.type == 'M') memo = true;
     f.offset = static_cast<uint16_t>(record_length);
-    uint8_t* p = &bytes[32 * (i + 1)];
+    uint8_t* p = &bytes[header_at::kFirstField + 32 * i];
     std::memcpy(p, name.data(), name.size());
     p[11] = static_cast<uint8_t>(f.type);
     p[16] = f.length;
@@ -132,10 +139,11 @@ std::vector<uint8_t> EncodeNewHeader(std::vector<FieldEntry>& fields, DbfHeader*
   h.has_memo = memo;
   h.header_length = static_cast<uint16_t>(header_length);
   h.record_length = static_cast<uint16_t>(record_length);
-  bytes[0] = h.version;
-  PutU16(&bytes[8], h.header_length);
-  PutU16(&bytes[10], h.record_length);
-  std::copy_n(bytes.begin(), 32, h.raw.begin());
+  bytes[header_at::kVersion] = h.version;
+  PutLE16(&bytes[header_at::kHeaderLength], h.header_length);
+  PutLE16(&bytes[header_at::kRecordLength], h.record_length);
+  bytes[header_at::kCodePage] = kCodePage437;
+  std::copy_n(bytes.begin(), h.raw.size(), h.raw.begin());
   *header = h;
   return bytes;
 }
@@ -144,16 +152,27 @@ void SetDateAndCount(DbfHeader* header, int year, int month, int day) {
   uint8_t* raw = header->raw.data();
   uint8_t yy = static_cast<uint8_t>(year - 1900);
   if (header->old_layout) {
-    PutU16(&raw[1], static_cast<uint16_t>(header->record_count));
-    raw[3] = static_cast<uint8_t>(month);
-    raw[4] = static_cast<uint8_t>(day);
-    raw[5] = yy;
+    PutLE16(&raw[old_header_at::kRecordCount], static_cast<uint16_t>(header->record_count));
+    raw[old_header_at::kDate] = static_cast<uint8_t>(month);
+    raw[old_header_at::kDate + 1] = static_cast<uint8_t>(day);
+    raw[old_header_at::kDate + 2] = yy;
     return;
   }
-  raw[1] = yy;
-  raw[2] = static_cast<uint8_t>(month);
-  raw[3] = static_cast<uint8_t>(day);
-  PutU32(&raw[4], static_cast<uint32_t>(header->record_count));
+  raw[header_at::kDate] = yy;
+  raw[header_at::kDate + 1] = static_cast<uint8_t>(month);
+  raw[header_at::kDate + 2] = static_cast<uint8_t>(day);
+  PutLE32(&raw[header_at::kRecordCount], static_cast<uint32_t>(header->record_count));
+}
+
+bool CodePageMarkDiffers(const DbfHeader& header) {
+  return !header.old_layout && header.raw[header_at::kCodePage] != kCodePage437;
+}
+
+std::vector<uint8_t> EncodeNewMemo() {
+  std::vector<uint8_t> bytes(kMemoBlockBytes + 1, 0);
+  PutLE32(bytes.data(), 1);
+  bytes[kMemoBlockBytes] = kEndOfFile;
+  return bytes;
 }
 
 }  // namespace table

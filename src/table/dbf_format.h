@@ -1,5 +1,5 @@
-// The codec of the table file header: decoding on open, encoding on create, and the header
-// update that writes date and record count.
+// The codecs of the table file header (decoding on open, encoding on create, the header update
+// that writes date and record count) and of the empty memo file created beside a memo table.
 //
 // dBASE III layout (version 0x03, 0x83 and 0x8B), all integers little-endian:
 //   offset  size  content
@@ -8,12 +8,17 @@
 //   4       4     record count
 //   8       2     header length = 32 * (field count + 1) + 1
 //   10      2     record length, deletion flag included
-//   12      20    zero
+//   12      17    zero
+//   29      1     code page mark: 01h (code page 437) in every header written here; any value
+//                 is accepted on reading, and a table read with another one gets 01h when its
+//                 header is next written, since the text written into it is code page 437
+//   30      2     zero
 //   32      32*n  field descriptors: 0-10 name (zero-padded), 11 type letter, 12-15 zero,
 //                 16 length, 17 decimals, 18-31 zero
 //   32*(n+1) 1    0x0D
 //   header length: records, each record length bytes (byte 0 " " live or "*" deleted)
 //   after the last record: 0x1A
+// Bytes 0-7 (version, date, count) are the part every update of the header writes.
 //
 // Older layout (version 0x02), read only:
 //   0       1     0x02
@@ -22,6 +27,9 @@
 //   6       2     record length
 //   8       16*n  field descriptors: 0-10 name, 11 type, 12 length, 13-14 ignored, 15 decimals
 //   ...     1     0x0D after the last descriptor; the header length is 521
+//
+// Memo file (.DBT) of a new table: block 0 of 512 bytes whose bytes 0-3 hold the next free
+// block (1, little-endian) and the rest zeros, then 0x1A.
 //
 // Decoding refuses (kNotDbf) every header whose descriptors, terminator or fields do not fit
 // into the bytes read, the header length and the record length, so a decoded table can be
@@ -45,6 +53,29 @@ constexpr uint8_t kVersionMemoAlt = 0x8B;
 constexpr uint8_t kHeaderTerminator = 0x0D;
 constexpr uint8_t kEndOfFile = 0x1A;
 constexpr uint16_t kOldHeaderLength = 521;
+constexpr uint8_t kCodePage437 = 0x01;
+
+// The offsets of the dBASE III header above, by field.
+namespace header_at {
+constexpr size_t kVersion = 0;
+constexpr size_t kDate = 1;
+constexpr size_t kRecordCount = 4;
+constexpr size_t kHeaderLength = 8;
+constexpr size_t kRecordLength = 10;
+constexpr size_t kCodePage = 29;
+constexpr size_t kFirstField = 32;
+}  // namespace header_at
+// The offsets of the older layout, where they differ.
+namespace old_header_at {
+constexpr size_t kRecordCount = 1;
+constexpr size_t kDate = 3;
+constexpr size_t kRecordLength = 6;
+constexpr size_t kFirstField = 8;
+}  // namespace old_header_at
+
+// Version, date and record count: the bytes every header update writes.
+constexpr size_t kDateAndCountBytes = 8;
+constexpr size_t kMemoBlockBytes = 512;
 
 struct DbfHeader {
   uint8_t version = kVersionPlain;
@@ -64,21 +95,6 @@ struct DecodeResult {
   char bad_type = ' ';
 };
 
-inline uint16_t GetU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-inline void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 bool ValidFieldType(char type);
 
 // Decodes the header bytes read from the start of a file into header and fields (with offsets).
@@ -89,7 +105,15 @@ DecodeResult DecodeHeader(std::span<const uint8_t> bytes, DbfHeader* header,
 // returns the header of a new empty table: header length bytes plus one zero byte.
 std::vector<uint8_t> EncodeNewHeader(std::vector<FieldEntry>& fields, DbfHeader* header);
 
-// Puts date and record count into the first 8 bytes of header.raw, in the layout's order.
+// Puts date and record count into the first kDateAndCountBytes of header.raw, in the layout's
+// order.
 void SetDateAndCount(DbfHeader* header, int year, int month, int day);
+
+// Whether the header's code page mark is another than 01h and must be written (header_at::
+// kCodePage, one byte kCodePage437). The older layout has no mark: false.
+bool CodePageMarkDiffers(const DbfHeader& header);
+
+// The bytes of an empty memo file.
+std::vector<uint8_t> EncodeNewMemo();
 
 }  // namespace table

@@ -31,6 +31,12 @@ int FieldCount() {
   return d ? static_cast<int>(d->fields.size()) : 0;
 }
 
+std::vector<FieldEntry> FieldTable() {
+  errors::ClearError();
+  Descriptor* d = Require("FieldTable()");
+  return d ? d->fields : std::vector<FieldEntry>();
+}
+
 char FieldType(int n) {
   const FieldEntry* f = Entry(n, "FieldType");
   return f ? f->type : ' ';

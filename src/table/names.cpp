@@ -13,34 +13,15 @@ size_t LastComponentStart(const std::string& name) {
   return 0;
 }
 
-// Position of the extension's dot in the last component, npos when there is none.
-size_t ExtensionDot(const std::string& name) {
-  size_t start = LastComponentStart(name);
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot < start) return std::string::npos;
-  return dot;
-}
-
 }  // namespace
 
 std::string DisplayName(const std::string& name) {
   return platform::DisplayPath(name);
 }
 
-std::string WithDefaultExtension(const std::string& name, std::string_view ext) {
-  if (ExtensionDot(name) != std::string::npos) return name;
-  return name + "." + std::string(ext);
-}
-
-std::string ReplaceExtension(const std::string& name, std::string_view ext) {
-  size_t dot = ExtensionDot(name);
-  std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-  return stem + "." + std::string(ext);
-}
-
 std::string BaseName(const std::string& name) {
   size_t start = LastComponentStart(name);
-  size_t dot = ExtensionDot(name);
+  size_t dot = platform::ExtensionDot(name);
   size_t end = dot == std::string::npos ? name.size() : dot;
   return name.substr(start, end - start);
 }

@@ -1,18 +1,19 @@
-// File-name and text helpers of the table engine: extensions in the last path component, base
-// names for aliases, ASCII upper-casing and blank trimming as the engine's texts need them.
+// File-name and text helpers of the table engine: base names for aliases, ASCII upper-casing
+// and blank trimming as the engine's texts need them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace table {
 
-// The full upper-case path shown in messages.
+// The full path shown in messages (platform::DisplayPath).
 std::string DisplayName(const std::string& name);
-// The name with ".<ext>" added when its last component has no extension.
-std::string WithDefaultExtension(const std::string& name, std::string_view ext);
-// The name with the extension of its last component replaced by (or set to) ext.
-std::string ReplaceExtension(const std::string& name, std::string_view ext);
+// Extensions: the platform's helpers, under the names the engine uses.
+using platform::ReplaceExtension;
+using platform::WithDefaultExtension;
 // The last component without its extension.
 std::string BaseName(const std::string& name);
 // The directory part up to and including the last separator; empty when there is none.

@@ -3,9 +3,11 @@
 // The live records are written into a new file beside the table, which is then renamed over
 // it, so a death at any moment leaves either the old table or the packed one. Until the first
 // deleted record nothing is written; a table without deleted records only gets its header and
-// end mark brought up to date in place. Esc (while enabled) asks "Abort Pack? [y/n] "; Y
-// discards the new file and leaves the table as it was.
+// end mark brought up to date in place. Esc (while enabled) asks "Abort Pack? [y/n] " on the
+// message row, which is drawn again as it was once answered; Y discards the new file and leaves
+// the table as it was.
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "errors/errors.h"
@@ -86,7 +88,11 @@ class PackedFile {
     header.record_count = keep;
     platform::LocalTime now = platform::Now();
     SetDateAndCount(&header, now.year, now.month, now.day);
-    int rc = file.WriteAt(0, header.raw.data(), 8);
+    int rc = file.WriteAt(0, header.raw.data(), kDateAndCountBytes);
+    if (rc == 0 && CodePageMarkDiffers(header)) {
+      rc = file.WriteAt(header_at::kCodePage, &kCodePage437, 1);
+      header.raw[header_at::kCodePage] = kCodePage437;
+    }
     if (rc == 0) rc = file.LockExclusive();
     // One rename over the table, so that its name never lacks a table.
     if (rc == 0) rc = platform::ReplaceFile(path_, d.real_path);
@@ -96,7 +102,7 @@ class PackedFile {
     file.Close();
     MapHeader(d);
     d.header = header;
-    std::copy_n(header.raw.begin(), 8, d.header_in_file.begin());
+    std::copy_n(header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
     d.eof_mark_in_place = true;
     d.update_state = kUnchanged;
     d.cache.Clear();
@@ -136,15 +142,34 @@ class PackedFile {
   uint64_t written_ = 0;
 };
 
-void ShowQuestion() {
-  const int row0 = std::clamp(S().message_row, 1, platform::kScreenRows) - 1;
-  for (int col = 0; col < platform::kScreenCols; ++col) {
-    platform::Cell cell = platform::GetCell(col, row0);
-    cell.ch = col < static_cast<int>(kAbortQuestion.size()) ? kAbortQuestion[col] : ' ';
-    platform::PutCell(col, row0, cell);
+// The message row while the abort question stands on it: its cells and the cursor are kept and
+// drawn again once the question is answered.
+class Question {
+ public:
+  Question() : row0_(std::clamp(S().message_row, 1, platform::kScreenRows) - 1) {
+    saved_col_ = platform::CursorCol();
+    saved_row_ = platform::CursorRow();
+    platform::ReadCells(row0_ * platform::kScreenCols, saved_.data(), platform::kScreenCols);
+    for (int col = 0; col < platform::kScreenCols; ++col) {
+      platform::Cell cell = saved_[col];
+      cell.ch = col < static_cast<int>(kAbortQuestion.size()) ? kAbortQuestion[col] : ' ';
+      platform::PutCell(col, row0_, cell);
+    }
+    platform::SetCursorPos(static_cast<int>(kAbortQuestion.size()), row0_);
   }
-  platform::SetCursorPos(static_cast<int>(kAbortQuestion.size()), row0);
-}
+  ~Question() {
+    platform::WriteCells(row0_ * platform::kScreenCols, saved_.data(), platform::kScreenCols);
+    platform::SetCursorPos(saved_col_, saved_row_);
+  }
+  Question(const Question&) = delete;
+  Question& operator=(const Question&) = delete;
+
+ private:
+  int row0_;
+  int saved_col_ = 0;
+  int saved_row_ = 0;
+  std::array<platform::Cell, platform::kScreenCols> saved_{};
+};
 
 // Reads a waiting key (both halves of an extended one); Esc asks whether to abort.
 bool AbortRequested() {
@@ -155,7 +180,7 @@ bool AbortRequested() {
     return false;
   }
   if (key != 27) return false;
-  ShowQuestion();
+  Question question;
   while (true) {
     key = errors::WaitKey();
     if (key == 'Y' || key == 'y') return true;

@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/hooks.h"
 
@@ -140,6 +141,9 @@ void SetZeroBasedCoords(bool on);
 // ---- Fields ----
 
 int FieldCount();
+// The current area's field table as the file holds it (names, types, file widths, decimals,
+// offsets in the file record).
+std::vector<FieldEntry> FieldTable();
 char FieldType(int n);
 int FieldLen(int n);
 int FieldDec(int n);

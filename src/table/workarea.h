@@ -44,7 +44,7 @@ struct Descriptor {
   AfterMoveProc after_move = nullptr;
   std::string alias;
   // What the file is known to hold, so commits write only what changed.
-  std::array<uint8_t, 8> header_in_file{};
+  std::array<uint8_t, kDateAndCountBytes> header_in_file{};
   bool eof_mark_in_place = false;
   // The date the last header update read from the clock, and when (see WriteHeader).
   platform::LocalTime date;
@@ -97,7 +97,7 @@ void Fail(int code, const std::string& message);
 // File-level operations (dbf_file.cpp).
 // Opens name into d; reports and leaves d closed on failure.
 bool OpenDbf(Descriptor& d, const std::string& name);
-// Maps the first 8 header bytes of d's open file, so that header updates are plain stores.
+// Maps the date-and-count bytes of d's open file, so that header updates are plain stores.
 void MapHeader(Descriptor& d);
 // Writes the header (and end mark) when something was written, then closes the file.
 bool CloseDbfFile(Descriptor& d);

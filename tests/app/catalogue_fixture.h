@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,13 +30,16 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "output/output.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace app_test {
@@ -124,6 +128,19 @@ inline bool OnScreen(const std::string& text) {
   return false;
 }
 
+inline uint8_t CharAt(int col, int row) {
+  return platform::GetCell(col - 1, row - 1).ch;
+}
+// Rows 2 to 25 with their attributes, to tell a screen given back exactly (row 1 holds the
+// running clock).
+inline std::string Snapshot() {
+  std::string all;
+  for (int row = 1; row < platform::kScreenRows; ++row) {
+    all += platform::headless::RowText(row) + platform::headless::RowAttrs(row);
+  }
+  return all;
+}
+
 // Keys that add one book through the form: author, title, subject and the rest blank.
 inline std::string AddBookKeys(const std::string& author, const std::string& title,
                                const std::string& subject = "") {
@@ -134,10 +151,9 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("COUNTRY");
-    char pattern[] = "/tmp/folianta_app_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    unsetenv("FOLIANTA_PRINTER");
+    sandbox_.emplace("app");
+    dir_ = sandbox_->dir();
     platform::CloseTerminal();
     platform::headless::SetMonochrome(false);
     platform::OpenTerminal(platform::Backend::kHeadless);
@@ -158,8 +174,7 @@ class CatalogueTest : public ::testing::Test {
     ResetAll();
     platform::CloseTerminal();
     platform::SetClockSource({});
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
+    sandbox_.reset();
   }
 
   static void ResetAll() {
@@ -167,6 +182,8 @@ class CatalogueTest : public ::testing::Test {
     app::AppState().Reset();
     dialogs::ResetProgress();
     dialogs::ResetMessages();
+    output::Reset();
+    platform::printer::Reset();
     datetime::ResetTimes();
     forms::Reset();
     screen::Reset();
@@ -231,8 +248,9 @@ class CatalogueTest : public ::testing::Test {
     return lines;
   }
 
+  // Made in SetUp and removed in TearDown, so that a test that runs both again starts afresh.
+  std::optional<test_support::Sandbox> sandbox_;
   std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
   int halt_code_ = 0;
 
  private:

@@ -29,17 +29,20 @@ void Probe() {
 
 using CommandTest = CatalogueTest;
 
-// F4 and Shift+F1 set the flag for themselves; the want key after them sees the flag of the
-// command it runs in: clear in Add and Edit, set in Find.
+// The want key sees the flag of what it runs in: clear in Add and Edit, set inside the F4 dialog
+// and in Find; F4 and Shift+F1 give back the flag they found.
 TEST_F(CommandTest, WantKeysWorkInTheBookFormButNotInFind) {
   seen.clear();
-  std::string in_add = "A" + F(6) + F(4) + F(6) + kEsc;
-  std::string in_edit = "E" + F(6) + Ext(84) + F(6) + kEsc;
-  std::string in_find = "F" + F(6) + Ext(84) + F(6) + F(4) + F(6) + kEsc;
+  const std::string end_dialog =
+      "\x17"
+      "1";  // Ctrl+W ends the form, 1 answers the colour
+  std::string in_add = "A" + F(6) + F(4) + F(6) + end_dialog + F(6) + kEsc;
+  std::string in_edit = "E" + F(6) + Ext(84) + " " + F(6) + kEsc;
+  std::string in_find = "F" + F(6) + F(4) + end_dialog + F(6) + kEsc;
   Run({{AddBookKeys("Austen", "Emma"), [] { screen::SetHotKey(64, Probe); }},
        {in_add + in_edit + in_find, nullptr},
        {"", [] { EXPECT_FALSE(app::AppState().command_active); }}});
-  EXPECT_EQ(seen, (std::vector<bool>{false, false, false, false, true, true, true}));
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, false, false, true, true}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/keys.h"
 #include "catalogue_fixture.h"
+#include "platform/coding.h"
 
 namespace app_test {
 namespace {
@@ -21,7 +22,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 void PutLE32(std::string& bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  platform::PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + at, v);
 }
 
 // Abe (record 1) and Zed (record 2): Abe's key is FOA.IND's first.

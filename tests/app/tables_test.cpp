@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "catalogue_fixture.h"
 
@@ -120,6 +123,65 @@ TEST_F(OpenCatalogueTest, OnlyTheMissingIndexIsBuilt) {
   EXPECT_TRUE(std::filesystem::exists("FOT.IND"));
   EXPECT_EQ(HeaderCount("FOT.IND"), 1u);
   EXPECT_EQ(Inode("FOA.IND"), author);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A table of the right record size whose fields differ from the layout would show and store every
+// value in the wrong field: the start stops, naming the first field that differs, and writes
+// nothing. Field names are compared without regard to case.
+TEST_F(OpenCatalogueTest, ATableWhoseFieldsDifferIsRefusedUntouched) {
+  struct Case {
+    const char* table;
+    void (*change)(std::string& header);
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"FO.DBF", [](std::string& h) { std::swap_ranges(&h[32 * 1], &h[32 * 1 + 11], &h[32 * 3]); },
+       "FO.DBF: field 1 is TITLE C 50, expected AUTHOR C 50 [OpenCatalogue]"},
+      {"FO.DBF",
+       [](std::string& h) { std::swap_ranges(&h[32 * 16], &h[32 * 16 + 11], &h[32 * 17]); },
+       "FO.DBF: field 16 is LOANED_TO C 20, expected LOCATION C 20 [OpenCatalogue]"},
+      {"FO.DBF", [](std::string& h) { h[32 * 13 + 11] = 'C'; },
+       "FO.DBF: field 13 is BUY_DATE C 8, expected BUY_DATE D 8 [OpenCatalogue]"},
+      {"FO.DBF", [](std::string& h) { h[32 * 11 + 17] = 1; },
+       "FO.DBF: field 11 is COST N 9 1, expected COST N 9 2 [OpenCatalogue]"},
+      {"WANT.DBF", [](std::string& h) { h[32 * 4 + 16] = 49, h[32 * 5 + 16] = 2; },
+       "WANT.DBF: field 4 is NOTE C 49, expected NOTE C 50 [OpenCatalogue]"},
+      {"CONTACT.DBF", [](std::string& h) { h[32 * 2] = 'f', h[32 * 2 + 1] = 'i'; }, ""},
+  };
+  Run({{AddBookKeys("Austen", "Emma"), nullptr}});
+  const std::vector<std::string> files = {"FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",
+                                          "FOD.IND", "WANT.IND", "CONTACT.IND"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string original = FileText(c.table);
+    std::string changed = original;
+    c.change(changed);
+    WriteBytes(c.table, changed);
+    std::vector<std::string> before;
+    for (const std::string& f : files) before.push_back(FileText(f));
+    ResetAll();
+    End end = Run({});
+    if (*c.message == '\0') {
+      EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
+    } else {
+      EXPECT_EQ(end, End::kHalt);
+      EXPECT_EQ(halt_code_, 216);
+      EXPECT_NE(platform::headless::AfterCloseText().find(std::string("\n") + c.message + "\n"),
+                std::string::npos)
+          << platform::headless::AfterCloseText();
+      for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(FileText(files[i]), before[i]) << files[i];
+    }
+    WriteBytes(c.table, original);
+  }
 }
 
 TEST_F(OpenCatalogueTest, FilesAreFoundWhateverTheCaseOfTheirNames) {

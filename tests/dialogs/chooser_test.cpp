@@ -19,6 +19,7 @@
 #include "screen/screen.h"
 #include "screen/screen_fixture.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace {
@@ -61,10 +62,6 @@ class ChooserTest : public screen_test::HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    char pattern[] = "/tmp/folianta_chooser_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     table::Start();
     indexes::Start();
     forms::Start();
@@ -74,8 +71,6 @@ class ChooserTest : public screen_test::HeadlessScreen {
     indexes::Reset();
     table::Reset();
     forms::Reset();
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
     HeadlessScreen::TearDown();
   }
 
@@ -128,7 +123,8 @@ class ChooserTest : public screen_test::HeadlessScreen {
     return errors::RTrim(record.name.str());
   }
 
-  std::filesystem::path dir_, old_dir_;
+  test_support::Sandbox sandbox_{"chooser"};
+  const std::filesystem::path dir_ = sandbox_.dir();
 };
 
 const std::vector<std::string> kFew = {"Smith", "Adams", "Jones"};

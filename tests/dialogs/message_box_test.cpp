@@ -174,6 +174,28 @@ TEST_F(MessageBoxTest, DigitLabelsGiveDigitHotLetters) {
   EXPECT_EQ(Ask("Colour?", "BUTTONS=1)Blue 2)Red", "\r"), '1');
 }
 
+// Seven colour buttons make a bar of 75 cells: the frame runs from column 1 to 79 and its shadow
+// fills column 80, the last one on the screen. Every answer puts back exactly what was there.
+TEST_F(MessageBoxTest, BoxReachingTheLastColumnRestoresTheScreen) {
+  const std::string colours = "BUTTONS=1)Blue 2)Red 3)Green 4)Black 5)Magenta 6)Brown 7)Gray";
+  Pattern();
+  std::string before = Snapshot();
+  AskAndLook("Main screen background?", colours, "3", [] {
+    EXPECT_EQ(CharAt(1, 12), 201);
+    EXPECT_EQ(CharAt(79, 12), 187);
+    EXPECT_EQ(AttrAt(80, 13), 0x08);
+    EXPECT_EQ(Text(15, 3, 12), " 1)Blue \xDC ");
+    EXPECT_EQ(Text(15, 68, 75), " 7)Gray ");
+  });
+  EXPECT_EQ(Snapshot(), before);
+  for (const std::string& keys :
+       {std::string("7"), std::string("\x1B"), std::string(6, ' ') + "\r"}) {
+    Ask("Main screen background?", colours, keys);
+    EXPECT_EQ(Snapshot(), before) << keys;
+    ExpectNothingLeft();
+  }
+}
+
 TEST_F(MessageBoxTest, LinesAreLeftAlignedUnlessCentred) {
   const std::string second = "A longer second line";  // 20 cells: first column 31
   AskAndLook("Line one;" + second, "", "x", [&] {

@@ -13,6 +13,7 @@
 #include "screen/screen.h"
 #include "screen/screen_fixture.h"
 #include "screen/window.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace {
@@ -32,10 +33,6 @@ class ProgressTest : public HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    char pattern[] = "/tmp/folianta_progress_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     table::Reset();
     table::ClearHookTables();
     table::Start();
@@ -47,8 +44,6 @@ class ProgressTest : public HeadlessScreen {
   void TearDown() override {
     dialogs::ResetProgress();
     table::Reset();
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
     HeadlessScreen::TearDown();
   }
   // Creates a table of n records and opens it in the given area, on its first record.
@@ -68,8 +63,7 @@ class ProgressTest : public HeadlessScreen {
     return Same(full, 219) + (half ? std::string(1, static_cast<char>(221)) : "");
   }
 
-  std::string dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"progress"};
 };
 
 TEST_F(ProgressTest, ApplicationBoxWithRulerAndHalfCellBar) {

@@ -24,12 +24,6 @@ class CompanionsTest : public testing::Test {
  protected:
   void SetUp() override {
     if (ProgramPath().empty()) GTEST_SKIP() << "FOLIANTA_BIN is not set";
-    char pattern[] = "/tmp/folianta-companions-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
   RunResult Run(const std::string& args, const std::string& in = ".") const {
@@ -40,7 +34,8 @@ class CompanionsTest : public testing::Test {
     std::ofstream(dir / name, std::ios::binary) << text;
   }
 
-  std::filesystem::path dir;
+  test_support::Sandbox sandbox_{"companions", test_support::Sandbox::Cd::kStay};
+  const std::filesystem::path dir = sandbox_.dir();
 };
 
 TEST_F(CompanionsTest, ImportMatchesCommonColumnNamesAndReportsWhatItChanged) {

@@ -52,9 +52,8 @@ TEST_F(OptionsTest, WrongArgumentsExitWithStatus2) {
 }
 
 TEST_F(OptionsTest, WithoutATerminalItRefusesAndTouchesNoFile) {
-  char pattern[] = "/tmp/folianta-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::filesystem::path dir = pattern;
+  test_support::Sandbox sandbox("e2e", test_support::Sandbox::Cd::kStay);
+  std::filesystem::path dir = sandbox.dir();
   for (const char* args : {"", "--keys"}) {
     RunResult r = RunShell("cd " + Quote(dir.string()) + " && " + Quote(ProgramPath()) + " " +
                            args + " </dev/null 2>&1 | cat");
@@ -64,7 +63,6 @@ TEST_F(OptionsTest, WithoutATerminalItRefusesAndTouchesNoFile) {
     EXPECT_EQ(status.status, 1) << args;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "support/sandbox.h"
+
 namespace e2e {
 
 // The program under test, from the environment ctest provides; empty when unset.
@@ -64,25 +66,17 @@ inline bool TmuxAvailable() {
 class TmuxSession {
  public:
   TmuxSession() {
-    char pattern[] = "/tmp/folianta-e2e-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    dir_ = pattern;
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n"
                                          "set -g default-terminal screen\n";
   }
 
-  ~TmuxSession() {
-    if (dir_.empty()) return;
-    Tmux("kill-server");
-    std::filesystem::remove_all(dir_);
-  }
+  ~TmuxSession() { Tmux("kill-server"); }
 
   const std::filesystem::path& dir() const { return dir_; }
 
   // Starts the pane running a sh script (written to the session's directory) in that directory.
   // The pane stays open after the script, so its screen can still be read.
   bool Start(const std::string& script) {
-    if (dir_.empty()) return false;
     std::ofstream(dir_ / "run.sh") << "cd " << Quote(dir_.string()) << "\n"
                                    << script << "exec sleep 600\n";
     return Tmux("new-session -d -s main -x 80 -y 25 " + Quote("sh " + (dir_ / "run.sh").string()))
@@ -119,7 +113,8 @@ class TmuxSession {
   }
 
  private:
-  std::filesystem::path dir_;
+  test_support::Sandbox sandbox_{"e2e", test_support::Sandbox::Cd::kStay};
+  std::filesystem::path dir_ = sandbox_.dir();
 };
 
 }  // namespace e2e

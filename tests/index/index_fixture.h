@@ -14,7 +14,9 @@
 #include "errors/errors.h"
 #include "errors/record_types.h"
 #include "index/index.h"
+#include "platform/coding.h"
 #include "platform/files.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace index_test {
@@ -65,14 +67,11 @@ inline void WriteBytes(const std::string& name, const std::string& bytes) {
 }
 
 inline int32_t I32At(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return static_cast<int32_t>(v);
+  return platform::GetLE32Signed(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 inline void PutI32(std::string& bytes, size_t at, int32_t value) {
-  auto v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  platform::PutLE32Signed(reinterpret_cast<uint8_t*>(bytes.data()) + at, value);
 }
 
 // One node of an index file as the format lays it out.
@@ -98,10 +97,6 @@ inline HeaderImage HeaderOf(const std::string& bytes) {
 class IndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/folianta_index_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     errors::Reset();
     errors::SetReportAtOnce(false);
     table::Reset();
@@ -112,13 +107,10 @@ class IndexTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::FailNthIo(platform::IoKind::kRead, 0, 0);
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
+    platform::ClearIoFaults();
     indexes::Reset();
     table::Reset();
     errors::Reset();
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Creates ITEMS.DBF (or another name) and opens it in the current area.
@@ -184,10 +176,9 @@ class IndexTest : public ::testing::Test {
     return recs;
   }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return sandbox_.Path(name); }
 
-  std::string dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"index"};
   Item item_[table::kMaxAreas + 1]{};
 };
 

@@ -30,7 +30,9 @@ std::string Shell(const std::string& command, int* status = nullptr) {
 constexpr const char* kDbfReadScript = R"(
 import sys
 from dbfread import DBF
-table = DBF(sys.argv[1], load=True, encoding='cp437')
+# Without a second argument the table's own code page mark decides.
+options = {'encoding': sys.argv[2]} if len(sys.argv) > 2 else {}
+table = DBF(sys.argv[1], load=True, **options)
 for mark, records in (('LIVE', table.records), ('DELETED', table.deleted)):
     for record in records:
         print('|'.join([mark] + [repr(v) for v in record.values()]))
@@ -42,8 +44,8 @@ class InteropTest : public TableTest {
     TableTest::SetUp();
     WriteBytes(Path("dump.py"), kDbfReadScript);
   }
-  std::string DbfRead(const std::string& file) {
-    return Shell(std::string(kPython) + " dump.py " + file + " 2>&1");
+  std::string DbfRead(const std::string& file, const std::string& encoding = "cp437") {
+    return Shell(std::string(kPython) + " dump.py " + file + " " + encoding + " 2>&1");
   }
   bool HaveDbfRead() {
     int status = 0;
@@ -68,6 +70,15 @@ TEST_F(InteropTest, OurTableReadsInDbfRead) {
             "LIVE|'Smith'|42|12.5|datetime.date(1994, 12, 25)|True\n"
             "LIVE|'M\xC3\xBCller'|0|1234.56|datetime.date(1996, 2, 29)|True\n"
             "DELETED|'Ann Lee'|-7|-0.25|None|False\n");
+}
+
+TEST_F(InteropTest, DbfReadDecodesOurTextByTheTablesOwnCodePageMark) {
+  if (!HaveDbfRead()) GTEST_SKIP() << "python3-dbfread is not installed";
+  OpenPeople();
+  AddPerson("M\x81ller \x84\x94\xE1", 1, 1.5, "", true);  // "Müller äöß" in code page 437
+  table::CloseDbf();
+  EXPECT_EQ(DbfRead(platform::ResolvePath("PEOPLE.DBF"), ""),
+            "LIVE|'M\xC3\xBCller \xC3\xA4\xC3\xB6\xC3\x9F'|1|1.5|None|True\n");
 }
 
 TEST_F(InteropTest, OurMemoTableAndItsMemoFileReadInDbfRead) {

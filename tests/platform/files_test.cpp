@@ -16,23 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace platform {
 namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/folianta_files_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-  }
-  void TearDown() override {
-    FailNthIo(IoKind::kRead, 0, 0);
-    FailNthIo(IoKind::kWrite, 0, 0);
-    FailNthIo(IoKind::kMap, 0, 0);
-    std::string command = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { ClearIoFaults(); }
 
   std::string At(const std::string& rel) const { return root_ + "/" + rel; }
   void MakeDir(const std::string& rel) const { ASSERT_EQ(mkdir(At(rel).c_str(), 0755), 0); }
@@ -48,7 +39,8 @@ class FilesTest : public ::testing::Test {
     return std::string(buf, got);
   }
 
-  std::string root_;
+  test_support::Sandbox sandbox_{"files", test_support::Sandbox::Cd::kStay};
+  const std::string& root_ = sandbox_.dir();
 };
 
 TEST_F(FilesTest, ExactSpellingWinsOverOtherCaseVariants) {
@@ -121,21 +113,27 @@ TEST_F(FilesTest, NewFileGoesIntoTheRealDirectoryUnderTheGivenName) {
   EXPECT_EQ(f.path(), At("Data/New.Ind"));
 }
 
-TEST_F(FilesTest, HasExtensionLooksAtTheLastComponentOnly) {
+TEST_F(FilesTest, ExtensionsAreLookedForInTheLastComponentOnly) {
   struct Case {
     const char* name;
-    bool has;
+    const char* with_default;  // WithDefaultExtension(name, "TXT")
+    const char* replaced;      // ReplaceExtension(name, "$01")
   } cases[] = {
-      {"REPORT", false},
-      {"REPORT.TXT", true},
-      {"OUT.DIR/REPORT", false},
-      {"OUT.DIR\\REPORT", false},
-      {"C:REPORT", false},
-      {"a/b.c/d.e", true},
-      {"..", false},
-      {"../REPORT", false},
+      {"REPORT", "REPORT.TXT", "REPORT.$01"},
+      {"REPORT.LST", "REPORT.LST", "REPORT.$01"},
+      {"OUT.DIR/REPORT", "OUT.DIR/REPORT.TXT", "OUT.DIR/REPORT.$01"},
+      {"OUT.DIR\\REPORT", "OUT.DIR\\REPORT.TXT", "OUT.DIR\\REPORT.$01"},
+      {"C:REPORT", "C:REPORT.TXT", "C:REPORT.$01"},
+      {"C:.A/B", "C:.A/B.TXT", "C:.A/B.$01"},
+      {"a/b.c/d.e", "a/b.c/d.e", "a/b.c/d.$01"},
+      {"../REPORT", "../REPORT.TXT", "../REPORT.$01"},
+      {"..", "...TXT", "...$01"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HasExtension(c.name), c.has) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasExtension(c.name), c.with_default == std::string(c.name)) << c.name;
+    EXPECT_EQ(WithDefaultExtension(c.name, "TXT"), c.with_default) << c.name;
+    EXPECT_EQ(ReplaceExtension(c.name, "$01"), c.replaced) << c.name;
+  }
 }
 
 TEST_F(FilesTest, WildcardsMatchWithoutRegardToCase) {
@@ -251,17 +249,18 @@ TEST_F(FilesTest, SameFileByDeviceAndInode) {
   EXPECT_FALSE(SameFile(At("d/a.dbf"), At("d/missing.dbf")));
 }
 
-TEST_F(FilesTest, DisplayPathIsTheFullPathInUpperCase) {
+// Directories as the disk spells them (an upper-cased Unix path names no directory), the file's
+// own name in capitals.
+TEST_F(FilesTest, DisplayPathKeepsTheDirectoriesAndCapitalisesTheName) {
   MakeDir("Cat");
   MakeFile("Cat/fo.dbf", "");
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(At("Cat").c_str()), 0);
-  std::string upper_root = root_;
-  for (char& c : upper_root) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(DisplayPath("FO.DBF"), upper_root + "/CAT/FO.DBF");
-  EXPECT_EQ(DisplayPath("..\\cat\\.\\Fo.Dbf"), upper_root + "/CAT/FO.DBF");
-  EXPECT_EQ(DisplayPath("new.ind"), upper_root + "/CAT/NEW.IND");
+  EXPECT_EQ(DisplayPath("FO.DBF"), root_ + "/Cat/FO.DBF");
+  EXPECT_EQ(DisplayPath("..\\cat\\.\\Fo.Dbf"), root_ + "/Cat/FO.DBF");
+  EXPECT_EQ(DisplayPath("new.ind"), root_ + "/Cat/NEW.IND");
+  EXPECT_EQ(DisplayPath("missing/new.ind"), root_ + "/Cat/missing/NEW.IND");
   EXPECT_EQ(ResolvePath("FO.DBF"), "fo.dbf");  // relative names stay relative
   ASSERT_EQ(chdir(cwd), 0);
 }
@@ -366,6 +365,87 @@ TEST_F(FilesTest, FailNthIoFailsExactlyThatOperationOnce) {
   FailNthIo(IoKind::kWrite, 1, 101);
   FailNthIo(IoKind::kWrite, 0, 0);
   EXPECT_EQ(f.WriteAt(0, "z", 1), 0);
+}
+
+// Each kind of operation fails once with the given code and leaves the files as they were; the
+// same operation then succeeds.
+TEST_F(FilesTest, FailNthIoFailsEveryKindOfOperationWithoutEffect) {
+  struct Case {
+    IoKind kind;
+    const char* name;
+    // Runs the operation on the file F.DAT ("abc", opened for writing in f); returns its code.
+    int (*run)(File& f, const std::string& root);
+  } cases[] = {
+      {IoKind::kOpen, "Open",
+       [](File&, const std::string& root) {
+         File g;
+         int rc = g.Open(root + "/f.dat", File::Mode::kRead);
+         return g.IsOpen() == (rc == 0) ? rc : -1;
+       }},
+      {IoKind::kCreate, "Create",
+       [](File&, const std::string& root) {
+         File g;
+         return g.Create(root + "/F.DAT");
+       }},
+      {IoKind::kCreate, "CreateExclusive",
+       [](File&, const std::string& root) {
+         File g;
+         return g.CreateExclusive(root + "/NEW.DAT");
+       }},
+      {IoKind::kSize, "Size",
+       [](File& f, const std::string&) {
+         uint64_t size = 0;
+         return f.Size(&size);
+       }},
+      {IoKind::kTruncate, "Truncate", [](File& f, const std::string&) { return f.Truncate(1); }},
+      {IoKind::kCommit, "Commit", [](File& f, const std::string&) { return f.Commit(); }},
+      {IoKind::kClose, "Close", [](File& f, const std::string&) { return f.Close(); }},
+      {IoKind::kErase, "EraseFile",
+       [](File&, const std::string& root) { return EraseFile(root + "/F.DAT"); }},
+      {IoKind::kRename, "RenameFile",
+       [](File&, const std::string& root) { return RenameFile(root + "/F.DAT", root + "/G.DAT"); }},
+      {IoKind::kRename, "ReplaceFile",
+       [](File&, const std::string& root) {
+         return ReplaceFile(root + "/F.DAT", root + "/OLD.DAT");
+       }},
+      {IoKind::kFind, "FindFiles",
+       [](File&, const std::string& root) {
+         size_t found = FindFiles(root + "/*.DAT").size();  // a failed search finds nothing
+         return found == 0 ? 29 : found == 2 ? 0 : -1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeFile("F.DAT", "abc");
+    MakeFile("OLD.DAT", "old");
+    std::remove(At("G.DAT").c_str());
+    std::remove(At("NEW.DAT").c_str());
+    File f;
+    ASSERT_EQ(f.Open(At("F.DAT"), File::Mode::kReadWrite), 0);
+    FailNthIo(c.kind, 1, 29);
+    EXPECT_EQ(c.run(f, root_), 29);
+    EXPECT_EQ(Content(At("F.DAT")), "abc");
+    EXPECT_EQ(Content(At("OLD.DAT")), "old");
+    EXPECT_FALSE(FileExists(At("G.DAT")));
+    EXPECT_FALSE(FileExists(At("NEW.DAT")));
+    if (c.kind == IoKind::kClose) {
+      EXPECT_FALSE(f.IsOpen());  // the descriptor is let go all the same
+      ASSERT_EQ(f.Open(At("F.DAT"), File::Mode::kReadWrite), 0);
+    }
+    EXPECT_EQ(c.run(f, root_), 0);
+  }
+}
+
+// A failed lock takes none: another descriptor of the file can take it.
+TEST_F(FilesTest, FailNthIoFailsALockWithoutTakingIt) {
+  MakeFile("T.DBF", "x");
+  File first, second;
+  ASSERT_EQ(first.Open(At("T.DBF"), File::Mode::kReadWrite), 0);
+  ASSERT_EQ(second.Open(At("T.DBF"), File::Mode::kReadWrite), 0);
+  FailNthIo(IoKind::kLock, 1, 5);
+  EXPECT_EQ(first.LockExclusive(), 5);
+  EXPECT_EQ(second.LockExclusive(), 0);
+  EXPECT_EQ(first.LockExclusive(), 32);
 }
 
 TEST(DosCodes, ErrnoMapsToTheErrorTable) {

@@ -391,5 +391,12 @@ TEST_F(KeyInputTest, CodesFedDirectlyKeepTheirOrder) {
   EXPECT_EQ(Drain(), Ext(59) + "a");
 }
 
+TEST_F(KeyInputTest, UnreadCodesComeBeforeTheWaitingOnes) {
+  input.PushCodes("ab");
+  uint8_t first = input.Pop();
+  input.UnreadCodes(std::string(1, static_cast<char>(first)));
+  EXPECT_EQ(Drain(), "ab");
+}
+
 }  // namespace
 }  // namespace platform

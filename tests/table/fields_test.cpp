@@ -158,6 +158,26 @@ TEST_F(FieldsTest, StoredTextReadsIntoTheBuffer) {
   }
 }
 
+// Zeros are how other writers store an empty date.
+TEST_F(FieldsTest, StoredDatesReadIntoTheBuffer) {
+  const struct {
+    const char* stored;
+    const char* text;
+  } cases[] = {{"19941225", "12/25/1994"}, {"        ", "  /  /    "}, {"00000000", "  /  /    "}};
+  OpenPeople();
+  AddPerson("A");
+  table::CloseDbf();
+  std::string bytes = FileBytes("PEOPLE.DBF");
+  for (const auto& c : cases) {
+    std::memcpy(&bytes[193 + 21], c.stored, 8);
+    WriteBytes(platform::ResolvePath("PEOPLE.DBF"), bytes);
+    table::USE("people", person_);
+    ASSERT_EQ(errors::ErrorCode(), 0);
+    EXPECT_EQ(person_.born.str(), c.text) << c.stored;
+    table::CloseDbf();
+  }
+}
+
 TEST_F(FieldsTest, LogicalYIsWrittenBackAsT) {
   OpenPeople();
   AddPerson("A");

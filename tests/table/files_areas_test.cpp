@@ -20,6 +20,7 @@ TEST_F(FilesAreasTest, NewTableHasHeaderTerminatorEndMarkAndReopensEmpty) {
   EXPECT_EQ(U32At(bytes, 4), 0u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[8]) | static_cast<uint8_t>(bytes[9]) << 8, 193);
   EXPECT_EQ(static_cast<uint8_t>(bytes[10]), 30);
+  EXPECT_EQ(bytes[29], 0x01);  // code page 437
   EXPECT_EQ(bytes.substr(32, 5), std::string("NAME\0", 5));
   EXPECT_EQ(bytes[32 + 11], 'C');
   EXPECT_EQ(bytes[192], 0x0D);
@@ -161,6 +162,29 @@ TEST_F(FilesAreasTest, SamePathInASecondAreaIsInUseHoweverSpelled) {
   }
 }
 
+// A lock held elsewhere is "in use"; any other failure to lock is a failure to open.
+TEST_F(FilesAreasTest, AFailedLockLeavesTheAreaEmpty) {
+  OpenPeople();
+  table::CloseDbf();
+  const struct {
+    int code;
+    int reported;
+    std::string message;
+  } cases[] = {
+      {32, 214, "File: " + platform::DisplayPath("PEOPLE.DBF") + " is already in use. [USE]"},
+      {5, 5, "Failure to open " + platform::DisplayPath("PEOPLE.DBF") + " [OpenDbf]"},
+  };
+  for (const auto& c : cases) {
+    platform::FailNthIo(platform::IoKind::kLock, 1, c.code);
+    table::USE("people", person_);
+    EXPECT_EQ(errors::ErrorCode(), c.reported);
+    EXPECT_EQ(errors::ErrorMessage(), c.message);
+    EXPECT_FALSE(table::AreaInUse(1));
+  }
+  table::USE("people", person_);
+  EXPECT_EQ(errors::ErrorCode(), 0);
+}
+
 TEST_F(FilesAreasTest, EmptySpecificationOnlyCloses) {
   OpenPeople();
   table::USE("", nullptr, 0);
@@ -197,6 +221,45 @@ TEST_F(FilesAreasTest, AppendUpdatesCountDateAndEndMark) {
   EXPECT_EQ(bytes.back(), 0x1A);
   table::CloseDbf();
   EXPECT_EQ(FileBytes("PEOPLE.DBF"), bytes);
+}
+
+// A table marked with another code page reads as usual, keeps its mark while only read, and
+// is marked code page 437 by every way the header is written.
+TEST_F(FilesAreasTest, AForeignCodePageMarkBecomes437WhenTheHeaderIsWritten) {
+  struct Way {
+    const char* name;
+    void (*write)();
+  } ways[] = {
+      {"Append", [] { table::Append(); }},
+      {"Replace", [] { table::Replace(); }},
+      {"PackInPlace", [] { table::Pack(); }},
+      {"PackIntoANewFile",
+       [] {
+         table::DeleteRec();
+         table::Pack();
+       }},
+  };
+  OpenPeople();
+  AddPerson("ADA");
+  AddPerson("BOB");
+  table::CloseDbf();
+  std::string marked = FileBytes("PEOPLE.DBF");
+  marked[29] = 0x57;
+  for (const Way& way : ways) {
+    WriteBytes("PEOPLE.DBF", marked);
+    table::USE("people", person_);
+    table::GoTop();
+    EXPECT_EQ(person_.name.str(), "ADA       ") << way.name;
+    table::CloseDbf();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[29], 0x57) << way.name;
+    table::USE("people", person_);
+    table::GoTop();
+    way.write();
+    ASSERT_EQ(errors::ErrorCode(), 0) << way.name << ": " << errors::ErrorMessage();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[29], 0x01) << way.name << " (open)";
+    table::CloseDbf();
+    EXPECT_EQ(FileBytes("PEOPLE.DBF")[29], 0x01) << way.name;
+  }
 }
 
 TEST_F(FilesAreasTest, SelectLimits) {

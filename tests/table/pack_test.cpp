@@ -102,13 +102,36 @@ TEST_F(PackTest, ProgressReadsEveryRecord) {
   EXPECT_EQ(reads, 5 + 1);  // each record, then record 1 again
 }
 
-TEST_F(PackTest, EscAndNoLetsThePackFinish) {
-  FivePeople({2});
-  table::SetEscapeEnabled(true);
-  platform::headless::FeedKeys("\x1bxqn");
-  table::Pack();
-  EXPECT_EQ(platform::headless::RowText(1).substr(0, 20), "Abort Pack? [y/n]   ");
-  EXPECT_EQ(table::RecCount(), 4);
+// The question stands on the message row while it waits, and the row is drawn again as it was
+// after the answer, whichever it is.
+TEST_F(PackTest, TheAbortQuestionsRowComesBackAfterTheAnswer) {
+  for (const char* answer : {"n", "Y"}) {
+    SCOPED_TRACE(answer);
+    FivePeople({2});
+    const std::string frame = "\xC9" + std::string(78, '\xCD') + "\xBB";
+    for (int col = 0; col < 80; ++col)
+      platform::PutCell(col, 1, {static_cast<uint8_t>(frame[col]), 0x1F});
+    platform::SetCursorPos(5, 10);
+    const std::string row = platform::headless::RowText(1);
+    const std::string attrs = platform::headless::RowAttrs(1);
+    table::SetEscapeEnabled(true);
+    platform::headless::FeedKeys("\x1b");
+    std::string asked;
+    platform::headless::SetIdle([&] {
+      asked = platform::headless::RowText(1);
+      platform::headless::FeedKeys("xq");
+      platform::headless::FeedKeys(answer);
+      platform::headless::SetIdle({});
+    });
+    table::Pack();
+    EXPECT_EQ(asked, "Abort Pack? [y/n] " + std::string(62, ' '));
+    EXPECT_EQ(platform::headless::RowText(1), row);
+    EXPECT_EQ(platform::headless::RowAttrs(1), attrs);
+    EXPECT_EQ(platform::CursorCol(), 5);
+    EXPECT_EQ(platform::CursorRow(), 10);
+    EXPECT_EQ(table::RecCount(), *answer == 'n' ? 4 : 5);
+    table::CloseDbf();
+  }
 }
 
 TEST_F(PackTest, EscAndYesLeavesTheTableExactlyAsItWas) {
@@ -135,15 +158,25 @@ TEST_F(PackTest, EscIsIgnoredWhileEscapeIsOff) {
   EXPECT_EQ(table::RecCount(), 4);
 }
 
+// Writes of the packed file, its lock and its rename over the table.
 TEST_F(PackTest, AFailureLeavesTheOldTableAndNoPackedFile) {
-  for (int nth = 1; nth <= 3; ++nth) {
-    SCOPED_TRACE(nth);
+  const struct {
+    platform::IoKind kind;
+    int nth;
+    int code;
+  } faults[] = {{platform::IoKind::kWrite, 1, 101},
+                {platform::IoKind::kWrite, 2, 101},
+                {platform::IoKind::kWrite, 3, 101},
+                {platform::IoKind::kLock, 1, 5},
+                {platform::IoKind::kRename, 1, 5}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault.kind) * 10 + fault.nth);
     FivePeople({1, 3});
     std::string before = FileBytes("PEOPLE.DBF");
-    platform::FailNthIo(platform::IoKind::kWrite, nth, 101);
+    platform::FailNthIo(fault.kind, fault.nth, fault.code);
     table::Pack();
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
-    EXPECT_NE(errors::ErrorCode(), 0);
+    platform::ClearIoFaults();
+    EXPECT_EQ(errors::ErrorCode(), fault.code);
     EXPECT_EQ(FileBytes("PEOPLE.DBF"), before);
     ExpectOnlyTheTable();
     table::CloseDbf();

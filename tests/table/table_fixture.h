@@ -15,10 +15,12 @@
 
 #include "errors/errors.h"
 #include "errors/record_types.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "support/sandbox.h"
 #include "table/table.h"
 
 namespace table_test {
@@ -39,9 +41,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline uint32_t U32At(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return v;
+  return platform::GetLE32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 // The record of the small people table used by most tests: NAME C 10, AGE N 3, PAY N 7.2,
@@ -69,10 +69,6 @@ inline std::vector<table::FieldEntry> PersonFields() {
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/folianta_table_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     platform::OpenTerminal(platform::Backend::kHeadless);
     platform::headless::Reset();
     platform::SetClockSource([] {
@@ -93,14 +89,10 @@ class TableTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::FailNthIo(platform::IoKind::kRead, 0, 0);
-    platform::FailNthIo(platform::IoKind::kWrite, 0, 0);
-    platform::FailNthIo(platform::IoKind::kMap, 0, 0);
+    platform::ClearIoFaults();
     table::Reset();
     errors::Reset();  // stops the tick thread the error service started
     platform::SetClockSource({});
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Creates PEOPLE.DBF and opens it in the current area with person_ as record buffer.
@@ -124,10 +116,10 @@ class TableTest : public ::testing::Test {
     ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
   }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return sandbox_.Path(name); }
 
-  std::string dir_;
-  std::filesystem::path old_dir_;
+  test_support::Sandbox sandbox_{"table"};
+  const std::string& dir_ = sandbox_.dir();
   Person person_{};
 };
 

@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace {
 
 class LineFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/folianta_lines_XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string Write(const std::string& bytes) {
     std::string path = dir_ + "/lines.txt";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -27,7 +23,8 @@ class LineFileTest : public testing::Test {
     return path;
   }
 
-  std::string dir_;
+  test_support::Sandbox sandbox_{"lines", test_support::Sandbox::Cd::kStay};
+  const std::string& dir_ = sandbox_.dir();
 };
 
 TEST_F(LineFileTest, SameLinesForwardAndBackwardWhateverTheBlockSize) {

@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "screen/screen_fixture.h"
+#include "support/sandbox.h"
 #include "viewer/viewer.h"
 
 namespace viewer_test {
@@ -26,16 +27,6 @@ using Rows = std::vector<std::string>;
 
 class ViewerTest : public screen_test::HeadlessScreen {
  protected:
-  void SetUp() override {
-    HeadlessScreen::SetUp();
-    char pattern[] = "/tmp/folianta_viewer_XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    HeadlessScreen::TearDown();
-  }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string path = dir_ + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -90,7 +81,8 @@ class ViewerTest : public screen_test::HeadlessScreen {
     return page;
   }
 
-  std::string dir_;
+  test_support::Sandbox sandbox_{"viewer", test_support::Sandbox::Cd::kStay};
+  const std::string& dir_ = sandbox_.dir();
   std::vector<Rows> screens_;
 };
 
