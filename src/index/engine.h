@@ -205,6 +205,10 @@ void MapFile(Descriptor& d);
 void WriteHeader(Descriptor& d);
 // Writes the header when it differs from the file's.
 void FlushHeader(Descriptor& d);
+// Writes a header whose RecordCount is kChangingCount, a count no table has, before the nodes
+// change; the true header, written by FlushHeader once they are done, takes it away. An index
+// left so by a death in between is seen as stale by the check and rebuilt at the next start.
+void MarkChanging(Descriptor& d);
 // The current node becomes the after-end position whose Parent names the last node.
 void PositionAfterEnd(const Slot& s, int32_t last_node);
 int32_t NewNodeNumber(Descriptor& d);
@@ -273,6 +277,8 @@ void DeleteKey(const Slot& s);
 // ---- Key sets (keysets.cpp) ----
 
 void SaveAllKeys();
+// Marks every open index of the area as being changed (see MarkChanging).
+void MarkAllChanging();
 void AppendAllKeys();
 void ReplaceAllKeys();
 

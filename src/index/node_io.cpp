@@ -203,6 +203,14 @@ void FlushHeader(Descriptor& d) {
   if (d.HeaderChanged()) WriteHeader(d);
 }
 
+void MarkChanging(Descriptor& d) {
+  if (d.on_disk.record_count == kChangingCount) return;
+  Header true_header = d.header;
+  d.header.record_count = kChangingCount;
+  WriteHeader(d);
+  d.header = true_header;
+}
+
 void PositionAfterEnd(const Slot& s, int32_t last_node) {
   Node after;
   after.self = -1;

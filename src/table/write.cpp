@@ -38,6 +38,7 @@ void Append() {
   if (!d) return;
   BufferToFile(*d);
   const bool indexed = Indexed();
+  if (indexed && IndexHooks().MarkKeysChanging) IndexHooks().MarkKeysChanging();
   if (!WriteRecord(*d, d->record_count() + 1)) return;
   FileToBuffer(*d);
   if (indexed) {
@@ -65,6 +66,7 @@ void Replace() {
   }
   const bool indexed = Indexed();
   BufferToFile(*d);
+  if (indexed && IndexHooks().MarkKeysChanging) IndexHooks().MarkKeysChanging();
   if (!WriteRecord(*d, d->record_number)) return;
   FileToBuffer(*d);
   if (indexed) {

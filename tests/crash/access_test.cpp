@@ -37,8 +37,8 @@ struct OddCase {
   std::function<void(const fs::path&)> setup;
   bool as_user;  // permissions must hold, so a root test runs the program as nobody
   int code;
-  const char* names;     // the file the halt must name
-  const char* not_said;  // a misleading text the halt must not give, or ""
+  const char* names;  // the file the halt must name
+  const char* says;   // what the halt must say about it
 };
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
@@ -64,7 +64,7 @@ TEST_P(OddFileTest, HaltsClearlyNamingTheFileAndChangesNothing) {
   PtyProgram p;
   ASSERT_TRUE(p.Start(Env("FOLIANTA_BIN"), dir.string(), {}, c.as_user ? Unprivileged() : 0));
   int status = p.Wait();
-  const std::string& console = p.screen().console();
+  const std::string console = Joined(p.screen().console());
   ASSERT_TRUE(WIFEXITED(status)) << console;
   EXPECT_EQ(WEXITSTATUS(status), c.code) << console;
   EXPECT_NE(console.find("Program halted."), std::string::npos) << console;
@@ -75,7 +75,7 @@ TEST_P(OddFileTest, HaltsClearlyNamingTheFileAndChangesNothing) {
   EXPECT_FALSE(p.screen().alternate()) << "the terminal was left on the program's screen";
   EXPECT_TRUE(p.screen().cursor_visible());
   EXPECT_EQ(Snapshot(dir), before);
-  if (c.not_said[0] != '\0') EXPECT_EQ(console.find(c.not_said), std::string::npos) << console;
+  EXPECT_NE(console.find(c.says), std::string::npos) << console;
 }
 
 void ReadOnlyBookTable(const fs::path& dir) { chmod((dir / "FO.DBF").c_str(), 0444); }
@@ -98,12 +98,14 @@ void BookTableLinksToNothing(const fs::path& dir) {
 INSTANTIATE_TEST_SUITE_P(
     Access, OddFileTest,
     testing::Values(
-        OddCase{"ReadOnlyBookTable", ReadOnlyBookTable, true, 5, "FO.DBF", ""},
+        OddCase{"ReadOnlyBookTable", ReadOnlyBookTable, true, 5, "FO.DBF", "Failure to open"},
         OddCase{"UnwritableDirectory", UnwritableDirectoryWithAnIndexToBuild, true, 5, "FOT.IND",
-                ""},
+                "Error creating index file"},
         // Not a table missing: nothing is to be created in its place.
-        OddCase{"BookTableIsADirectory", BookTableIsADirectory, false, 5, "FO.DBF", "CreateDbf"},
-        OddCase{"DanglingLink", BookTableLinksToNothing, false, 2, "FO.DBF", "CreateDbf"}),
+        OddCase{"BookTableIsADirectory", BookTableIsADirectory, false, 5, "FO.DBF",
+                "a directory of that name is in the way"},
+        OddCase{"DanglingLink", BookTableLinksToNothing, false, 2, "FO.DBF",
+                "is a link to BOOKS.DBF, which does not exist"}),
     [](const testing::TestParamInfo<OddCase>& info) { return info.param.name; });
 
 TEST(SecondRunTest, IsRefusedWith214AndTheFirstKeepsWorking) {

@@ -217,7 +217,7 @@ TEST_P(FullDiskTest, HaltsWith101AndTheNextStartShowsEveryCompletedBook) {
     }
     int status = p.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status << p.screen().console();
-    const std::string& console = p.screen().console();
+    const std::string console = Joined(p.screen().console());
     if (WEXITSTATUS(status) != 0 && !sc.command.empty()) {
       // A command-line run says which file it could not write and fails.
       ++halted;

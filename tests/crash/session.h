@@ -49,6 +49,16 @@ inline bool AtMenu(const Screen& s) {
   return true;
 }
 
+// Console text with its line ends taken out, so that a message wrapped at the 80th column
+// reads as one.
+inline std::string Joined(const std::string& console) {
+  std::string out;
+  for (char c : console) {
+    if (c != '\r' && c != '\n') out += c;
+  }
+  return out;
+}
+
 inline bool Shows(const Screen& s, const std::string& text) {
   return s.Text().find(text) != std::string::npos;
 }

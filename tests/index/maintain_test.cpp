@@ -127,6 +127,9 @@ TEST_F(IndexTest, AStaleStoredKeyIsReportedInsteadOfMovingAnotherRecordsNode) {
   EXPECT_EQ(errors::ErrorCode(), 254);
   EXPECT_EQ(errors::ErrorMessage(), "Stored Key " + Padded("SMITH", 10) + " not found. " +
                                         platform::DisplayPath("NAMES.IND") + " [REPLACE]");
+  // The nodes as they were; the header says the index was left in a change, so the check
+  // at the next start finds it stale.
+  PutI32(before, 13, indexes::kChangingCount);
   EXPECT_EQ(FileBytes("NAMES.IND"), before);
 }
 
@@ -145,6 +148,7 @@ TEST_F(IndexTest, DeletingAChildlessRootOfALargerTableIsRefused) {
   EXPECT_EQ(errors::ErrorCode(), 254);
   EXPECT_EQ(errors::ErrorMessage(),
             "Invalid Node Number (0) in DBF Area 1, Order 1 " + platform::DisplayPath("NAMES.IND"));
+  PutI32(bytes, 13, indexes::kChangingCount);
   EXPECT_EQ(FileBytes("NAMES.IND"), bytes);
 }
 
