@@ -17,7 +17,7 @@ void ReplaceAllKeys() {
     Descriptor& d = *s.d;
     std::string key = CheckedKey(d, " [REPLACE]");
     if (key == d.stored_key) {
-      FlushHeader(d);
+      EndChange(d);
       continue;
     }
     if (RecCount() == 1) {
@@ -28,7 +28,7 @@ void ReplaceAllKeys() {
       Store(s, root);
       MakeCurrent(s, root);
       d.stored_key = key;
-      FlushHeader(d);
+      EndChange(d);
       continue;
     }
     // Only the node that has both the stored key and this record's number may move: with a
@@ -38,7 +38,7 @@ void ReplaceAllKeys() {
     }
     DeleteKey(s);
     InsertKey(s, key);
-    FlushHeader(d);
+    EndChange(d);
   }
 }
 
@@ -59,7 +59,7 @@ void AppendAllKeys() {
     int32_t count = s.d->header.record_count + 1;
     InsertKey(s, key);
     s.d->header.record_count = count;
-    FlushHeader(*s.d);
+    EndChange(*s.d);
   }
 }
 
