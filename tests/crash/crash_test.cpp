@@ -230,6 +230,7 @@ class Session {
       if (!died) {
         if (!done) return Fail("the action did not come back to the menu");
         model_ = after;
+        if (kind == Kind::kWantDel) marked_wants_.clear();  // its pack took them away
         continue;
       }
       ++kills_;
@@ -465,11 +466,15 @@ class Session {
     auto it = std::find_if(after->wants.begin(), after->wants.end(), [&](const Want& w) {
       return line.rfind(w.author + " ", 0) == 0 || line.rfind(w.author + "║", 0) == 0;
     });
-    if (it == after->wants.end()) {
+    bool marked = std::any_of(marked_wants_.begin(), marked_wants_.end(), [&](const std::string& a) {
+      return line.rfind(a + " ", 0) == 0;
+    });
+    if (it != after->wants.end()) {
+      after->wants.erase(it);
+    } else if (!marked) {
       Fail("the delete box shows a want the session never added: " + line);
       return false;
     }
-    after->wants.erase(it);
     SetCommit("Y", AtMenu);
     return true;
   }
@@ -508,8 +513,15 @@ class Session {
       if (!fault.empty()) return Fail(fault), false;
     }
     Model found;
+    marked_wants_.clear();
     for (const DbfRecord& r : books.records) found.books.push_back(BookOf(r));
     for (const DbfRecord& r : wants.records) {
+      // A want is deleted by its mark and then a pack; a death between leaves it marked (still
+      // in the chooser), and the next pack takes it away: it counts as deleted.
+      if (r.deleted) {
+        marked_wants_.push_back(RTrim(r["AUTHOR"]));
+        continue;
+      }
       found.wants.push_back({0, RTrim(r["AUTHOR"]), RTrim(r["TITLE"])});
       std::string a = found.wants.back().author;
       size_t w = a.rfind(" w");
@@ -549,6 +561,7 @@ class Session {
   std::vector<std::string> env_;
   std::unique_ptr<PtyProgram> program_;
   Model model_;
+  std::vector<std::string> marked_wants_;  // authors of wants marked but not yet packed away
   int next_book_ = 0, next_want_ = 0, next_contact_ = 0;
   int step_ = 0;
   std::string doing_ = "start";

@@ -146,6 +146,25 @@ void Clean(PtyProgram& p) {
   p.Send("Y");
 }
 
+// The report of every book to the file OUT.TXT.
+void ReportToFile(PtyProgram& p) {
+  PressAtMenu(p, "R");
+  p.WaitFor([](const Screen& s) { return Shows(s, " Output to: "); });
+  p.Send("F");
+  p.WaitFor([](const Screen& s) { return Shows(s, "Filename: ") && s.cursor_visible(); });
+  p.Send("OUT\r");
+}
+
+// The settings dialog left as it stands, and the first background colour chosen: FO.CFG is
+// written.
+void SaveSettings(PtyProgram& p) {
+  PressAtMenu(p, "\x1bOS");
+  p.WaitFor([](const Screen& s) { return s.cursor_visible(); });
+  p.Send("\x17");
+  p.WaitFor([](const Screen& s) { return Shows(s, "Main screen background?"); });
+  p.Send("1");
+}
+
 // Limits around a file's size: writes from just at it to a record beyond.
 std::function<std::vector<uint64_t>(const fs::path&)> Around(const char* file,
                                                              std::vector<int64_t> deltas) {
@@ -172,6 +191,11 @@ const Scenario kScenarios[] = {
     {"IndexBuild", false, [](const fs::path& dir) { fs::remove(dir / "FOT.IND"); },
      [](const fs::path&) { return std::vector<uint64_t>{0, 21, 71, 1000, 2800}; }, {}, "FOT.IND", "",
      nullptr},
+    {"Report", false, nullptr,
+     [](const fs::path&) { return std::vector<uint64_t>{0, 100, 2000}; }, {}, "OUT.TXT", "",
+     ReportToFile},
+    {"Settings", false, nullptr, [](const fs::path&) { return std::vector<uint64_t>{0, 5, 20}; },
+     {}, "FO.CFG", "", SaveSettings},
     {"Export", false, nullptr,
      [](const fs::path&) { return std::vector<uint64_t>{0, 100, 1000}; },
      {"export", "csv", "BOOKS.CSV"}, "BOOKS.CSV", "", nullptr},
