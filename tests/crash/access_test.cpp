@@ -47,6 +47,9 @@ class OddFileTest : public testing::TestWithParam<OddCase> {};
 
 TEST_P(OddFileTest, HaltsClearlyNamingTheFileAndChangesNothing) {
   const OddCase& c = GetParam();
+  if (c.as_user && Unprivileged() != 0 && !RunnableByOthers(Env("FOLIANTA_BIN"))) {
+    GTEST_SKIP() << "running as root, and another user cannot run " << Env("FOLIANTA_BIN");
+  }
   ScratchDir scratch;
   fs::path dir = scratch.path() / "cat";
   fs::create_directory(dir);

@@ -109,4 +109,16 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
 // The user tests that need permissions to hold run the program as, when the test is root.
 inline uid_t Unprivileged() { return geteuid() == 0 ? 65534 : 0; }
 
+// Whether any user may run the program: every directory on its path searchable by others and
+// the file executable by them.
+inline bool RunnableByOthers(const std::filesystem::path& program) {
+  struct stat st {};
+  if (stat(program.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+  for (auto dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (stat(dir.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (dir == dir.root_path()) break;
+  }
+  return true;
+}
+
 }  // namespace crash

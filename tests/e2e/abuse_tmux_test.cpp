@@ -36,6 +36,7 @@ class AbuseTmuxTest : public testing::Test {
   void SetUp() override {
     if (ProgramPath().empty()) GTEST_SKIP() << "FOLIANTA_BIN is not set";
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is not installed";
   }
 
   // Runs the catalogue between two `stty -a` as a shell with job control runs a job: in a
