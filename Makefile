@@ -23,9 +23,10 @@ run: build
 	[ -f catalogue/FO.DOC ] || cp docs/FO.DOC catalogue/FO.DOC 2>/dev/null || true
 	cd catalogue && ../build/release/src/app/folianta
 
-# Every test, built with the address and undefined-behaviour sanitizers.
+# Every test, built with the address and undefined-behaviour sanitizers; a warning fails the build.
 build-test: deps
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DFOLIANTA_SANITIZE=ON -DFOLIANTA_TESTS=ON > /dev/null
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DFOLIANTA_SANITIZE=ON -DFOLIANTA_TESTS=ON \
+	  -DFOLIANTA_WERROR=ON > /dev/null
 	cmake --build build/test -j $(JOBS)
 
 test: build-test

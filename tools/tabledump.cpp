@@ -27,7 +27,8 @@ void PrintFields() {
 void PrintRecord() {
   std::string line = std::to_string(table::RecNo()) + (table::Deleted() ? " *" : "  ");
   for (int n = 1; n <= table::FieldCount(); ++n) {
-    line += (n == 1 ? " " : "|") + table::FieldText(n);
+    line += n == 1 ? ' ' : '|';
+    line += table::FieldText(n);
   }
   std::printf("%s\n", platform::Cp437ToUtf8(line).c_str());
 }

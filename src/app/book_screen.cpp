@@ -9,15 +9,15 @@
 #include "datetime/dates.h"
 #include "errors/text.h"
 #include "forms/forms.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "table/table.h"
 
 namespace app {
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kBlinkBlack = 128;
+using namespace screen::colors;
+constexpr int kBlinkBlack = kBlink + kBlack;
 
 // The definable labels are taken from the settings when the form is declared.
 const char* const kFirstLabel = "\x01";
@@ -143,7 +143,7 @@ std::string ItemLine(int record, int count) {
 }
 
 std::string ScreenLabel(const std::string& label) {
-  return errors::Upper(errors::LTrim(errors::RTrim(label))) + ": ";
+  return errors::Upper(errors::Trim(label)) + ": ";
 }
 
 BookEntry BookFormEntry(int number) {

@@ -12,6 +12,7 @@
 #include "datetime/clock.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "dialogs/progress.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
@@ -19,6 +20,7 @@
 #include "output/output.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "screen/colors.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -27,20 +29,33 @@
 namespace app {
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kWhite = 15;
-constexpr int kRed = 4;
+using namespace screen::colors;
+
+// The warning beep: two tones of 1000 Hz, 25 ms each.
+constexpr int kBeepHz = 1000;
+constexpr int kBeepTones = 2;
+constexpr int kBeepMs = 25;
+// Message boxes from row 12 in a shadowed double frame; the progress scale from (10, 12) to
+// (70, 14) in a single frame, untitled, with its ruler.
+constexpr int kMessageTopRow = 12;
+constexpr uint8_t kMessageFrame = screen::kFrameDouble | screen::kBoxShadow;
+constexpr int kScaleLeft = 10;
+constexpr int kScaleTop = 12;
+constexpr int kScaleRight = 70;
+constexpr int kScaleBottom = 14;
+constexpr std::string_view kScaleWithRuler = " WITHSCALE";
+// The table browser's window: a single frame that explodes, with a shadow.
+constexpr uint8_t kBrowseFrame = screen::kFrameSingle | screen::kBoxExplode | screen::kBoxShadow;
 
 // The main background colour for the background colour setting.
 int BackgroundColour(const std::string& setting) {
-  if (setting == "2") return 4;  // red
-  if (setting == "3") return 2;  // green
-  if (setting == "4") return 0;  // black
-  if (setting == "5") return 5;  // magenta
-  if (setting == "6") return 6;  // brown
-  if (setting == "7") return 7;  // light grey
-  return 1;                      // blue
+  if (setting == "2") return kRed;
+  if (setting == "3") return kGreen;
+  if (setting == "4") return kBlack;
+  if (setting == "5") return kMagenta;
+  if (setting == "6") return kBrown;
+  if (setting == "7") return kLightGrey;
+  return kBlue;
 }
 
 void SetCatalogueColours() {
@@ -156,7 +171,7 @@ void Dispatch(uint8_t letter) {
 
 bool QuitConfirmed() {
   CommandScope scope;
-  return dialogs::MessageBox("Are you sure you want to quit?", "BUTTONS=Yes No") != 'N';
+  return dialogs::AskYesNo("Are you sure you want to quit?") != dialogs::Answer::kNo;
 }
 
 }  // namespace
@@ -193,7 +208,7 @@ void Startup() {
   State& st = AppState();
   platform::console::ClrScr();
   screen::SetCoordMode(0);
-  screen::SetBeep(1000, 2, 25);
+  screen::SetBeep(kBeepHz, kBeepTones, kBeepMs);
   screen::HideCursor();
   // Ctrl+Break cannot stop the program: the terminal runs without signal keys.
   forms::EnableEscape();
@@ -206,10 +221,11 @@ void Startup() {
   st.find_text.clear();
   st.filter_value.clear();
   ReadSettings();
-  dialogs::SetScale(10, 12, 70, 14, 1, " WITHSCALE");
-  browse::BrowseWindow(4, 3, 77, 21, 193, "Press <ESC> or <Enter> to Exit");
+  dialogs::SetScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom, screen::kFrameSingle,
+                    kScaleWithRuler);
+  browse::BrowseWindow(4, 3, 77, 21, kBrowseFrame, "Press <ESC> or <Enter> to Exit");
   SetCatalogueColours();
-  dialogs::SetMessageBox(12, 130, "");
+  dialogs::SetMessageBox(kMessageTopRow, kMessageFrame, "");
   OpenCatalogue();
   platform::console::ClrScr();
   table::ShowActivity();
@@ -272,7 +288,7 @@ void MenuHotKey() {
 }
 
 void DatabaseIsEmpty() {
-  dialogs::MessageBox("Database is empty.", "3");
+  dialogs::Notice("Database is empty.");
 }
 
 void PauseKey() {
@@ -282,9 +298,9 @@ void PauseKey() {
 
 void CleanBooks() {
   if (table::RecCount() == 0) return DatabaseIsEmpty();
-  if (dialogs::MessageBox("Remove all records marked as deleted?", "Buttons=Yes No") != 'Y') return;
+  if (dialogs::AskYesNo("Remove all records marked as deleted?") != dialogs::Answer::kYes) return;
   constexpr std::string_view kRemoving = "Removing deleted records.";
-  dialogs::MessageBox(kRemoving, "0");
+  dialogs::ShowWorking(kRemoving);
   // The scale, which the pack's reads advance, covers the message: it carries its words.
   const std::string title = dialogs::ScaleTitle();
   dialogs::SetScaleTitle(" " + std::string(kRemoving) + " ");

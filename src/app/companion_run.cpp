@@ -11,10 +11,6 @@
 namespace app::companion {
 namespace {
 
-struct Failure {
-  std::string text;
-};
-
 // Replaces the halt band: the run ends with the error as a message.
 void ThrowFailure() {
   int code = errors::ErrorCode();

@@ -10,6 +10,11 @@ namespace app::companion {
 constexpr int kExitFault = 1;
 constexpr int kExitCannot = 2;
 
+// What a halt of the engines becomes while a companion runs: the error as one line of text.
+struct Failure {
+  std::string text;
+};
+
 // Starts the error service and the engines, runs body and returns its status; a halt prints
 // "folianta: Error #<code> (<text>) <message>" and gives kExitCannot. The exit procedures run
 // either way, so every table is closed with its header.

@@ -2,6 +2,7 @@
 //
 //   folianta export csv|want|contact [FILE] [--deleted]   a table as CSV in UTF-8
 //   folianta import csv FILE [--dry-run]                   books appended from a CSV file
+//   folianta check [DIR] [--repair]                        the tables and indexes verified
 //
 // They work on the catalogue in the current directory without a terminal. Messages go to stderr,
 // data to stdout or the named file. A halt of the engines becomes a message naming the error and
@@ -19,5 +20,6 @@ namespace app {
 
 int ExportCommand(const std::vector<std::string_view>& args);
 int ImportCommand(const std::vector<std::string_view>& args);
+int CheckCommand(const std::vector<std::string_view>& args);
 
 }  // namespace app

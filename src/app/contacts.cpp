@@ -6,8 +6,10 @@
 #include "app/state.h"
 #include "dialogs/chooser.h"
 #include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "errors/text.h"
 #include "forms/forms.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "table/table.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr int kContactArea = 3;
 constexpr int kBookArea = 1;
-constexpr uint8_t kFrame = 130;  // double frame with shadow
+constexpr uint8_t kFrame = screen::kFrameDouble | screen::kBoxShadow;
 constexpr int kEscExit = 2;
 
 // Where the paste goes: the book form's field being edited when F10 came from inside it.
@@ -71,10 +73,10 @@ bool EditContact() {
       dialogs::ChooseRecord(10, 6, 70, 19, "<Enter> to Select, <Esc> to Add or Quit", ContactLine);
   screen::PushWindow(8, 5, 80, 25);
   screen::PushColors();
-  screen::SetColors(15, 4, 0, 7);
+  screen::SetColors(screen::kWhite, screen::kRed, screen::kBlack, screen::kLightGrey);
   dialogs::SetMessageBox(12, kFrame, "");
   bool finished = false;
-  if (chosen != 0 || dialogs::MessageBox("Add new contact?", "Buttons=Yes No") == 'Y') {
+  if (chosen != 0 || dialogs::AskYesNo("Add new contact?") == dialogs::Answer::kYes) {
     if (chosen == 0) {
       table::GoBottom();
       table::ClearRecord();

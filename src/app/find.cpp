@@ -8,9 +8,11 @@
 #include "app/state.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "errors/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "table/table.h"
@@ -18,10 +20,7 @@
 namespace app {
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kRed = 4;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
+using namespace screen::colors;
 constexpr uint8_t kTrim = 1;
 
 struct Order {
@@ -57,7 +56,7 @@ bool Prompt(std::string_view title, forms::Var input, bool date_field, bool clea
   screen::PushColors();
   screen::PushWindow(10, 10, 70, 15);
   if (screen::IsColorDisplay()) screen::SetColors(kWhite, kRed, kBlack, kLightGrey);
-  screen::ExplodeBox(13, 11, 67, 13, 130, title);
+  screen::ExplodeBox(13, 11, 67, 13, screen::kFrameDouble | screen::kBoxShadow, title);
   if (date_field) {
     forms::SayGet(17, 12, "", input, forms::kDate, 10, kTrim);
   } else {
@@ -71,9 +70,7 @@ bool Prompt(std::string_view title, forms::Var input, bool date_field, bool clea
   return forms::ExitCode() < 1 && !input.GetText().empty();
 }
 
-void Notice(const std::string& text) {
-  dialogs::MessageBox(text, "3");
-}
+using dialogs::Notice;
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
@@ -95,10 +92,10 @@ void LiftLimitWhenNothingShows() {
 }
 
 void ChangeOrder() {
-  uint8_t answer = dialogs::MessageBox("Put books in order by?",
-                                       "BUTTONS=Author Title Subject Date\xFF"
-                                       "Bought Loaned\xFF"
-                                       "To");
+  uint8_t answer = dialogs::AskChoice("Put books in order by?",
+                                      "Author Title Subject Date\xFF"
+                                      "Bought Loaned\xFF"
+                                      "To");
   table::Set_Filter_To(nullptr);
   for (const Order& order : kOrders) {
     if (answer != order.answer) continue;
@@ -133,7 +130,7 @@ void LimitBooks() {
   st.limit_input = date ? datetime::Today() : "";
   if (!Prompt(title, st.limit_input, date, false)) return table::Set_Filter_To(nullptr);
   st.filter_value = errors::Upper(st.limit_input.str());
-  dialogs::MessageBox("Locating first record which matches filter...", "0");
+  dialogs::ShowWorking("Locating first record which matches filter...");
   table::Set_Filter_To(FilterMatch);
   table::GoTop();
   dialogs::CloseMessage();
@@ -172,7 +169,7 @@ void SearchBooks() {
 
 void SearchFound() {
   BookScreen(BookMode::kDisplay);
-  if (dialogs::MessageBox("Continue searching?", "BUTTONS=Yes No") != 'Y') {
+  if (dialogs::AskYesNo("Continue searching?") != dialogs::Answer::kYes) {
     table::SetSearchAccept(true);
   }
   AppState().last_match = table::RecNo();

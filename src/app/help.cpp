@@ -10,13 +10,14 @@
 #include "datetime/clock.h"
 #include "datetime/dates.h"
 #include "datetime/times.h"
-#include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "viewer/viewer.h"
@@ -24,8 +25,7 @@
 namespace app {
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kRed = 4;
+using namespace screen::colors;
 constexpr char kManualFile[] = "FO.DOC";
 
 // ---- F1 ----
@@ -244,7 +244,7 @@ void ShowManual() {
   platform::console::Window(window.x1, window.y1, window.x2, window.y2);
   screen::SetCursorShape(shape);
   screen::GotoXY(col, row);
-  if (!shown) dialogs::MessageBox(kNoManual, "3");
+  if (!shown) dialogs::Notice(kNoManual);
 }
 
 void ConditionScreen() {

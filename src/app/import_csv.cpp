@@ -106,7 +106,7 @@ std::string ToCp437(std::string_view utf8) {
 }
 
 std::string FitText(std::string text, int width) {
-  text = errors::RTrim(errors::LTrim(text));
+  text = errors::Trim(text);
   if (static_cast<int>(text.size()) > width) {
     text.resize(width);
     ++job.counts.cut;
@@ -116,7 +116,7 @@ std::string FitText(std::string text, int width) {
 
 // A date as the book record holds it (the country's display text), or empty.
 std::string DateValue(const std::string& text) {
-  std::string t = errors::RTrim(errors::LTrim(text));
+  std::string t = errors::Trim(text);
   if (t.empty()) return {};
   int year = 0, month = 0, day = 0;
   char tail = 0;
@@ -138,13 +138,13 @@ std::string DateValue(const std::string& text) {
 // A number text with a decimal point; "0" for a value that is not a number.
 std::string NumberValue(const std::string& text, const table::FieldEntry& field) {
   std::string digits;
-  for (char c : errors::RTrim(errors::LTrim(text))) {
+  for (char c : errors::Trim(text)) {
     if (c == errors::CountrySettings().decimal_point || c == '.') {
       digits += '.';
     } else if ((c >= '0' && c <= '9') || c == '-') {
       digits += c;
     } else if (c != ',' && c != ' ' && !(c & 0x80) && c != '$') {
-      digits = "#";
+      digits.assign(1, '#');
       break;
     }
   }
@@ -188,7 +188,7 @@ int FieldIndex(std::string_view name) {
 std::vector<Column> MatchColumns(const std::vector<std::string>& header) {
   std::vector<Column> columns;
   for (const std::string& raw : header) {
-    std::string name = errors::Upper(errors::RTrim(errors::LTrim(raw)));
+    std::string name = errors::Upper(errors::Trim(raw));
     int field = FieldIndex(name);
     for (const Alias& alias : kAliases) {
       if (field < 0 && name == alias.column) field = FieldIndex(alias.field);

@@ -6,6 +6,7 @@
 #include "app/keys.h"
 #include "app/state.h"
 #include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "index/check.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -14,18 +15,17 @@
 namespace app {
 namespace {
 
-struct IndexFile {
-  const char* file;  // as opened
-  const char* base;  // as built (the engine adds the extension)
-  indexes::KeyMaker key_maker;
-};
+using IndexFile = CatalogueIndex;
 
-constexpr IndexFile kWantIndex = {"WANT.IND", "WANT", WantKey};
-constexpr IndexFile kContactIndex = {"CONTACT.IND", "CONTACT", ContactKey};
-constexpr IndexFile kBookIndexes[] = {
-    {"FOA.IND", "FOA", AuthorKey}, {"FOS.IND", "FOS", SubjectKey}, {"FOT.IND", "FOT", TitleKey},
-    {"FOD.IND", "FOD", DateKey},   {"FOL.IND", "FOL", LoanedKey},
+constexpr IndexFile kIndexes[] = {
+    {"FO.DBF", "FOA.IND", "FOA", AuthorKey},     {"FO.DBF", "FOS.IND", "FOS", SubjectKey},
+    {"FO.DBF", "FOT.IND", "FOT", TitleKey},      {"FO.DBF", "FOD.IND", "FOD", DateKey},
+    {"FO.DBF", "FOL.IND", "FOL", LoanedKey},     {"WANT.DBF", "WANT.IND", "WANT", WantKey},
+    {"CONTACT.DBF", "CONTACT.IND", "CONTACT", ContactKey},
 };
+constexpr std::span<const IndexFile> kBookIndexes(kIndexes, 5);
+constexpr const IndexFile& kWantIndex = kIndexes[5];
+constexpr const IndexFile& kContactIndex = kIndexes[6];
 
 void BuildIfNeeded(const IndexFile& index) {
   if (table::FileExists(index.file) && IndexIsStale(index.file, index.key_maker)) {
@@ -33,7 +33,7 @@ void BuildIfNeeded(const IndexFile& index) {
   }
   if (table::FileExists(index.file)) return;
   platform::console::ClrScr();
-  dialogs::MessageBox("Indexing database...", "0");
+  dialogs::ShowWorking("Indexing database...");
   platform::Flush();
   indexes::Index_On(index.key_maker, index.base);
   dialogs::CloseMessage();
@@ -57,6 +57,10 @@ bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
   indexes::CheckResult result =
       indexes::CheckIndexFile(std::string(name), indexes::CheckScope::kEnds, expect);
   return result.open_code == 0 && !result.Sound();
+}
+
+std::span<const CatalogueIndex> CatalogueIndexes() {
+  return kIndexes;
 }
 
 void OpenWantIndexes() {

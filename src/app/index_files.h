@@ -17,11 +17,21 @@
 // broken chain or node as well) makes the file unusable.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "index/index.h"
 
 namespace app {
+
+// The seven index files with their tables and key makers, books first in order number order.
+struct CatalogueIndex {
+  const char* table;  // the table file
+  const char* file;   // the index file, as opened
+  const char* base;   // as built (the engine adds the extension)
+  indexes::KeyMaker key_maker;
+};
+std::span<const CatalogueIndex> CatalogueIndexes();
 
 // True when the index file holds data that is not a valid index of the current work area's
 // table for this key maker. A file that cannot be opened counts as usable, so that the index

@@ -26,9 +26,12 @@ constexpr std::string_view kUsage =
     "Usage: folianta [option]\n"
     "       folianta export csv|want|contact [FILE] [--deleted]\n"
     "       folianta import csv FILE [--dry-run]\n"
+    "       folianta check [DIR] [--repair]\n"
     "Keeps the book catalogue in the current directory, in an 80 x 25 text screen.\n"
     "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
-    "standard output; import appends the books of a CSV file with a header row.\n"
+    "standard output; import appends the books of a CSV file with a header row; check\n"
+    "verifies the tables and index files without changing them (exit 0 sound, 1 faults,\n"
+    "2 unreadable), and with --repair rebuilds the index files that failed.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -68,7 +71,9 @@ void ShowRow(int row0, int col0, std::string_view text, uint8_t attr) {
 std::string KeyLine(uint8_t first, uint8_t second) {
   if (first == 0) {
     std::string_view name = platform::KeyName(second);
-    return "0 " + std::to_string(second) + (name.empty() ? "" : "  " + std::string(name));
+    std::string line = "0 ";
+    line += std::to_string(second);
+    return name.empty() ? line : line + "  " + std::string(name);
   }
   std::string line = std::to_string(first);
   if (first >= 32 && first != 127) return line + " (" + static_cast<char>(first) + ")";
@@ -95,7 +100,7 @@ void KeysScreen() {
   platform::OpenTerminal(platform::Backend::kReal);
   // The screen shows what pasted text produces too, so a paste counts as typed here.
   platform::SetPasteTarget(true);
-  platform::SetCursorShape(platform::kCursorHidden);
+  platform::SetCursorShape(platform::kHiddenCursor);
   ShowRow(0, 1, "Folianta II - key codes", kTitleAttr);
   ShowRow(2, 1, "Each key shows the codes it produces: a character, or 0 and a scan code.",
           kTextAttr);
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> rest(args.begin() + 1, args.end());
   if (args[0] == "export") return app::ExportCommand(rest);
   if (args[0] == "import") return app::ImportCommand(rest);
+  if (args[0] == "check") return app::CheckCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     Print(stdout, kVersion);
     return 0;

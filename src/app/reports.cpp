@@ -11,7 +11,7 @@
 #include "app/state.h"
 #include "app/tables.h"
 #include "datetime/dates.h"
-#include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "dialogs/progress.h"
 #include "errors/errors.h"
 #include "errors/text.h"
@@ -19,20 +19,17 @@
 #include "output/output.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "screen/colors.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "table/names.h"
 #include "table/table.h"
 #include "viewer/viewer.h"
 
 namespace app {
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kRed = 4;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
+using namespace screen::colors;
 constexpr int kMaxMargin = 20;
 constexpr int kFileNameWidth = 12;
 constexpr int kFileExists = 80;
@@ -121,7 +118,7 @@ std::string AskFileName() {
   forms::PICTURE("@!");
   forms::SetValidProc(FilenameValid);
   forms::ReadGets();
-  typed = table::TrimBlanks(typed);
+  typed = errors::Trim(typed);
   if (forms::ExitCode() >= 1 || typed.empty()) return {};
   std::string name = ReportFileName(typed);
   screen::Say(60, 15, name);
@@ -258,8 +255,8 @@ ReportChoice ReportDialog() {
       FieldSelection();
       continue;
     }
-    if (chosen == "DISPLAY") choice.destination = "S";
-    if (chosen == "PRINTER") choice.destination = "P";
+    if (chosen == "DISPLAY") choice.destination = 'S';
+    if (chosen == "PRINTER") choice.destination = 'P';
     if (chosen == "WORDPERFECT") choice.export_kind = '1';
     if (chosen == "WORDSTAR") choice.export_kind = '2';
     if (chosen == "SDF") choice.export_kind = '3';
@@ -288,10 +285,10 @@ std::string WantDialog() {
 }
 
 void FilenameValid() {
-  std::string typed = table::TrimBlanks(forms::CurrentGetText());
+  std::string typed = errors::Trim(forms::CurrentGetText());
   if (typed.empty() || NameAccepted(typed)) return;
   platform::Tone(440, 20);
-  dialogs::MessageBox("Invalid filename.", "3");
+  dialogs::Notice("Invalid filename.");
   forms::SetValidFlag(false);
 }
 
@@ -311,7 +308,7 @@ bool OpenReport(const std::string& destination, std::string_view temp_prefix) {
   run.destination = destination;
   if (destination == "P") {
     if (!output::PrinterReady(0)) {
-      dialogs::MessageBox(" Printer is not ready. ", "3");
+      dialogs::Notice(" Printer is not ready. ");
       return false;
     }
     output::PrinterOn();

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/handlers.h"
-#include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "output/output.h"
 #include "platform/files.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "table/table.h"
@@ -23,9 +24,7 @@ constexpr char kTemporaryFile[] = "FO.$$$";
 constexpr int kReadError = 100;
 constexpr int kInvalidNumber = 106;
 constexpr size_t kLineCount = 8;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kWhite = 15;
+using namespace screen::colors;
 
 // The file's lines: each ends at LF, a CR before it dropped; a last line without LF counts.
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -103,7 +102,7 @@ void ReadText(const std::vector<std::string>& lines, size_t index, size_t length
 
 // Blue ("1") unless the text lies between "0" and "8", both excluded.
 void CheckBackground(std::string& background) {
-  if (background <= "0" || background >= "8") background = "1";
+  if (background <= "0" || background >= "8") background = '1';
 }
 
 // Set while the dialog runs, so that F4 inside it does nothing.
@@ -205,8 +204,8 @@ void SettingsDialog() {
   CommandScope scope;
   Settings& s = AppState().settings;
   EditSettings(s);
-  uint8_t answer = dialogs::MessageBox(
-      "Main screen background?", "Buttons=1)Blue 2)Red 3)Green 4)Black 5)Magenta 6)Brown 7)Gray");
+  uint8_t answer = dialogs::AskChoice("Main screen background?",
+                                      "1)Blue 2)Red 3)Green 4)Black 5)Magenta 6)Brown 7)Gray");
   s.background = std::string(1, static_cast<char>(answer));
   WriteSettings();
   output::SetPrinterPort(s.printer_port);

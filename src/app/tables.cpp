@@ -125,28 +125,16 @@ bool InCatalogueDirectory(const std::string& name) {
 // "BUY_DATE D 8", with the decimals for a number: "COST N 9 2".
 std::string Describe(const table::FieldEntry& f) {
   std::string text = f.name + " " + std::string(1, f.type) + " " + std::to_string(f.length);
-  if (f.type == 'N' || f.type == 'F') text += " " + std::to_string(f.decimals);
+  if (f.type == 'N' || f.type == 'F') text += ' ' + std::to_string(f.decimals);
   return text;
 }
 
 // The table open in the current area against its definition; a table that differs, even with a
 // record of the right size, would show and store every value in the wrong field.
 void RefuseForeignLayout(std::string_view table_name) {
-  const std::vector<table::FieldEntry> wanted = CatalogueFields(table_name);
-  const std::vector<table::FieldEntry> found = table::FieldTable();
-  for (size_t i = 0; i < std::max(found.size(), wanted.size()); ++i) {
-    std::string is = "missing";
-    if (i < found.size()) {
-      table::FieldEntry f = found[i];
-      f.name = errors::Upper(f.name);
-      is = Describe(f);
-    }
-    const std::string expected = i < wanted.size() ? Describe(wanted[i]) : "none";
-    if (is == expected) continue;
-    errors::SetError(kLayoutError, std::string(table_name) + ": field " + std::to_string(i + 1) +
-                                       " is " + is + ", expected " + expected + " [OpenCatalogue]");
-    return;
-  }
+  std::string difference = LayoutDifference(table_name, table::FieldTable());
+  if (difference.empty()) return;
+  errors::SetError(kLayoutError, std::string(table_name) + ": " + difference + " [OpenCatalogue]");
 }
 
 }  // namespace
@@ -156,6 +144,24 @@ std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
   if (name == "FO.DBF") return BookFields();
   if (name == "WANT.DBF") return WantFields();
   if (name == "CONTACT.DBF") return ContactFields();
+  return {};
+}
+
+std::string LayoutDifference(std::string_view table_name,
+                             const std::vector<table::FieldEntry>& found) {
+  const std::vector<table::FieldEntry> wanted = CatalogueFields(table_name);
+  for (size_t i = 0; i < std::max(found.size(), wanted.size()); ++i) {
+    std::string is = "missing";
+    if (i < found.size()) {
+      table::FieldEntry f = found[i];
+      f.name = errors::Upper(f.name);
+      is = Describe(f);
+    }
+    const std::string expected = i < wanted.size() ? Describe(wanted[i]) : "none";
+    if (is != expected) {
+      return "field " + std::to_string(i + 1) + " is " + is + ", expected " + expected;
+    }
+  }
   return {};
 }
 
@@ -202,7 +208,7 @@ void OpenCatalogue() {
 }
 
 bool NamesCatalogueFile(const std::string& name) {
-  std::string base = table::UpperAscii(LastComponent(name));
+  std::string base = errors::UpperAscii(LastComponent(name));
   bool here = InCatalogueDirectory(name);
   for (std::string_view file : kCatalogueFiles) {
     if (platform::SameFile(name, std::string(file))) return true;

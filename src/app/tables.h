@@ -31,6 +31,12 @@ inline constexpr SeedContactValues kSeedContact = {
 // empty for any other name.
 std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name);
 
+// The first field of found that differs from the table's definition (names without regard to
+// case, types, lengths, decimals), as "field 13 is BUY_DATE C 8, expected BUY_DATE D 8"; empty
+// when the two agree.
+std::string LayoutDifference(std::string_view table_name,
+                             const std::vector<table::FieldEntry>& found);
+
 // Stops the program with run-time error 201 when a field definition breaks the rule: type one
 // of C, D, L, M, N (upper-cased first); N at most 19 long with at most 15 decimals and, with
 // decimals, a length exceeding them by at least 2; C at most 254 long.

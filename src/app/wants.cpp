@@ -4,9 +4,10 @@
 #include "app/catalogue.h"
 #include "app/state.h"
 #include "dialogs/chooser.h"
-#include "dialogs/message_box.h"
+#include "dialogs/notices.h"
 #include "errors/text.h"
 #include "forms/forms.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "table/table.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kWantArea = 2;
 constexpr int kBookArea = 1;
-constexpr uint8_t kFrame = 130;  // double frame with shadow
+constexpr uint8_t kFrame = screen::kFrameDouble | screen::kBoxShadow;
 constexpr int kFieldWidth = 50;
 
 // The pop-up's saved screen and colours: white on red, entry fields black on light grey (also
@@ -26,7 +27,7 @@ class WantFrame {
   explicit WantFrame(int top) {
     screen::PushWindow(10, top, 80, 25);
     screen::PushColors();
-    screen::SetColors(15, 4, 0, 7);
+    screen::SetColors(screen::kWhite, screen::kRed, screen::kBlack, screen::kLightGrey);
   }
   ~WantFrame() {
     screen::PopColors();
@@ -102,7 +103,7 @@ void DeleteWant() {
   WantFrame frame(5);
   if (ChooseWant("<Enter> to Select Want to Delete, <Esc> to Quit") == 0) return;
   ShowWant();
-  if (dialogs::MessageBox("Delete this want?", "Buttons=Yes No") != 'Y') return;
+  if (dialogs::AskYesNo("Delete this want?") != dialogs::Answer::kYes) return;
   AppState().want.deleted = true;
   table::Replace();
   table::Pack();

@@ -24,14 +24,7 @@ State& S() {
 namespace {
 
 namespace scan = platform::scan;
-constexpr uint8_t kF2 = scan::kF1 + 1;  // F2 ... F10 follow F1
-constexpr uint8_t kF3 = scan::kF1 + 2;
-constexpr uint8_t kF4 = scan::kF1 + 3;
-constexpr uint8_t kF5 = scan::kF1 + 4;
-constexpr uint8_t kF6 = scan::kF1 + 5;
-constexpr uint8_t kF7 = scan::kF1 + 6;
-constexpr uint8_t kF8 = scan::kF1 + 7;
-constexpr uint8_t kF10 = scan::kF1 + 9;
+using scan::kF10, scan::kF2, scan::kF3, scan::kF4, scan::kF5, scan::kF6, scan::kF7, scan::kF8;
 
 constexpr uint8_t kCtrlE = 5, kCtrlG = 7, kTab = 9, kEnter = 13, kCtrlU = 21, kCtrlV = 22;
 constexpr uint8_t kCtrlX = 24, kEsc = 27;

@@ -7,6 +7,7 @@
 
 #include "datetime/digits.h"
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "screen/screen.h"
@@ -15,8 +16,7 @@ namespace datetime {
 
 namespace {
 
-// The tick count wraps to 0 at midnight after this many ticks.
-constexpr uint32_t kTicksPerDay = 1573040;
+using platform::kTicksPerDay;
 constexpr size_t kMaxClockText = 14;
 
 enum Format : uint8_t { kHhMmSs = 0, kHhMm = 1, kMmSs = 2 };
@@ -180,9 +180,7 @@ void ResetClock() {
 }
 
 void SetClockFormat(std::string_view keywords) {
-  std::string text;
-  for (char c : keywords) text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  text += ' ';
+  std::string text = errors::UpperAscii(keywords) + " ";
 
   std::lock_guard lock(clock.slots_mutex);
   Slot& slot = CurrentSlot();

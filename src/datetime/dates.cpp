@@ -5,6 +5,7 @@
 #include "datetime/digits.h"
 #include "datetime/names.h"
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "platform/ticker.h"
 
 namespace datetime {
@@ -24,11 +25,6 @@ uint8_t DateFormat() {
 std::string Zeroed(std::string s) {
   std::replace(s.begin(), s.end(), ' ', '0');
   return s;
-}
-
-std::string TrimRight(std::string_view s) {
-  size_t end = s.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
 }
 
 // A part of a date cut to 4 characters and padded on the left with "0" to at least 2.
@@ -209,8 +205,8 @@ std::string DayText(std::string_view date) {
 std::string LongDate(std::string_view date) {
   std::string_view suffix = DateFormat() <= 2 ? OrdinalSuffix(DayOfMonth(date)) : "";
   std::string year = YearOf(date, true);
-  std::string month = TrimRight(MonthName(date));
-  std::string weekday = TrimRight(DayName(date));
+  std::string month = errors::RTrim(MonthName(date));
+  std::string weekday = errors::RTrim(DayName(date));
   std::string day = DayText(date);
   if (errors::CountrySettings().country_format == 5) {
     return weekday + ", den " + day + ". " + month + " " + year;

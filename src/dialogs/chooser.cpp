@@ -8,6 +8,7 @@
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/keys.h"
+#include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "table/table.h"
@@ -15,8 +16,8 @@
 namespace dialogs {
 namespace {
 
-constexpr int kWhite = 15, kRed = 4, kBlue = 1, kBlack = 0, kLightGrey = 7;
-constexpr uint8_t kFrame = 130;  // double frame with shadow
+using namespace screen::colors;
+constexpr uint8_t kFrame = screen::kFrameDouble | screen::kBoxShadow;
 constexpr uint8_t kEnter = 13, kEsc = 27;
 constexpr size_t kMaxSearch = 20;
 // Scan lines 15 to 15 leave no visible cursor in a text cell; 10 to 12 is an ordinary one. A

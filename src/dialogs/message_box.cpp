@@ -27,7 +27,7 @@ constexpr size_t kMaxLine = 100;
 constexpr size_t kMaxButtons = 16;
 constexpr std::string_view kPressAnyKey = " Press any key... ";
 constexpr int kNoticeWidth = 18;
-constexpr uint32_t kTicksPerDay = 1573040;  // 86400 s at 18.2065 ticks a second
+using platform::kTicksPerDay;
 constexpr int kPollMs = 10;
 constexpr uint8_t kEsc = 27;
 
@@ -144,7 +144,7 @@ void BuildButtons(std::string_view options, Layout& box) {
     size_t end = labels.find(' ', i);
     if (end == std::string_view::npos) end = labels.size();
     std::string_view word = labels.substr(i, end - i);
-    std::string label = " " + std::string(word) + trailing;
+    std::string label = ' ' + std::string(word) + trailing;
     box.buttons.push_back({static_cast<int>(box.bar.size()), static_cast<int>(label.size()),
                            errors::UpCaseChar(static_cast<uint8_t>(word[0]))});
     box.bar += label;

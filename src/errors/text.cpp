@@ -94,6 +94,10 @@ std::string LTrim(std::string_view s) {
   return start == std::string_view::npos ? std::string() : std::string(s.substr(start));
 }
 
+std::string Trim(std::string_view s) {
+  return RTrim(LTrim(s));
+}
+
 std::string Spaces(int n) {
   return std::string(ClampWidth(n), ' ');
 }
@@ -102,8 +106,13 @@ std::string Replicate(char c, int n) {
   return std::string(ClampWidth(n), c);
 }
 
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperAsciiChar(c);
+  return out;
+}
+
 uint8_t UpCaseChar(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
   switch (c) {
     case 0x81:
       return 0x9A;  // u umlaut
@@ -122,7 +131,7 @@ uint8_t UpCaseChar(uint8_t c) {
     case 0xA4:
       return 0xA5;  // n tilde
     default:
-      return c;
+      return static_cast<uint8_t>(UpperAsciiChar(static_cast<char>(c)));
   }
 }
 
@@ -189,15 +198,15 @@ double StrToReal(std::string_view s) {
   t.erase(0, std::min(t.find_first_not_of(" +"), t.size()));
   if (!t.empty() && t[0] == '-') {
     t.erase(0, std::min(t.find_first_not_of(" +-"), t.size()));
-    if (!t.empty() && t[0] == decimal_point) t.insert(0, "0");
-    t.insert(0, "-");
+    if (!t.empty() && t[0] == decimal_point) t.insert(0, 1, '0');
+    t.insert(0, 1, '-');
   }
   RemoveAll(t, ThousandsFor(decimal_point));
   if (decimal_point != '.') {
     size_t at = t.find(decimal_point);
     if (at != std::string::npos) t[at] = '.';
   }
-  if (!t.empty() && t[0] == '.') t.insert(0, "0");
+  if (!t.empty() && t[0] == '.') t.insert(0, 1, '0');
   CutAtFirst(t, ' ');
   size_t bad = t.find_first_not_of("0123456789.", t.size() > 0 && t[0] == '-' ? 1 : 0);
   if (bad != std::string::npos) t.resize(bad);

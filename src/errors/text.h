@@ -10,10 +10,19 @@ namespace errors {
 
 constexpr size_t kMaxText = 255;
 
+// Blanks (only ' ') removed from the end, the start, or both.
 std::string RTrim(std::string_view s);
 std::string LTrim(std::string_view s);
+std::string Trim(std::string_view s);
 std::string Spaces(int n);
 std::string Replicate(char c, int n);
+// a-z to A-Z, every other byte as it is: for names and keywords (fields, aliases, options).
+constexpr char UpperAsciiChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string UpperAscii(std::string_view s);
+// The national upper-casing of the user's texts: ASCII and the accented letters of code page 437
+// that have a capital there; Upper also writes the German sharp s as "SS" under language 5.
 uint8_t UpCaseChar(uint8_t c);
 std::string Upper(std::string_view s);
 int CountChar(char c, std::string_view s);

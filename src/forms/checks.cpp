@@ -54,7 +54,7 @@ bool AllDigits(const std::string& s) {
 // current century.
 void CompleteCentury(std::string& text, const DateLayout& at) {
   if (!errors::CountrySettings().century) return;
-  std::string digits = errors::LTrim(errors::RTrim(Part(text, at.year, at.year_len)));
+  std::string digits = errors::Trim(Part(text, at.year, at.year_len));
   if (!AllDigits(digits)) return;
   int year = errors::StrToInt(digits);
   if (year < 1 || year > 99) return;
@@ -174,7 +174,7 @@ void ShowFitMessage(const Get& g) {
   const int whole = g.width - (decimals > 0 ? decimals + 1 : 0);
   std::string fraction;
   if (decimals > 0) fraction = errors::CountrySettings().decimal_point + std::string(decimals, '9');
-  std::string low = whole > 1 ? "-" + std::string(whole - 1, '9') + fraction : "0";
+  std::string low = whole > 1 ? '-' + std::string(whole - 1, '9') + fraction : "0";
   std::string high = std::string(std::max(whole, 0), '9') + fraction;
   ShowOnMessageRow(g, "Range = " + low + " to " + high + "   Press any key...");
 }

@@ -438,7 +438,7 @@ void FieldEditor::TypeDecimalPoint() {
   const int decimals = g().option;
   const int separator = Width() - decimals;
   if (decimals == 0 || pos_ > separator + 1) return;
-  std::string before = errors::LTrim(errors::RTrim(text_.substr(0, pos_ - 1)));
+  std::string before = errors::Trim(text_.substr(0, pos_ - 1));
   std::string text = errors::RealToStr(errors::StrToReal(before), Width(), decimals);
   if (static_cast<int>(text.size()) > Width()) {
     screen::Beep();
@@ -542,7 +542,7 @@ void FieldEditor::Reformat() {
   bool moved = prev_code_ == kRight || prev_code_ == kLeft || prev_code_ == kHome ||
                prev_code_ == kEnd || prev_code_ == kBackspace;
   std::string part = moved ? text_ : text_.substr(0, std::min(pos_ - 1, Width()));
-  double value = errors::StrToReal(errors::LTrim(errors::RTrim(part)));
+  double value = errors::StrToReal(errors::Trim(part));
   std::string text = errors::RealToStr(value, Width(), g().type == kReal ? g().option : 0);
   if (static_cast<int>(text.size()) <= Width()) text_ = text;
 }

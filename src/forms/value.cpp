@@ -278,7 +278,7 @@ void StoreText(const Get& g, const std::string& text, const std::string& tail) {
     case kTime:
     case kString: {
       std::string value = text + tail;
-      if (g.type == kString && g.option != 0) value = errors::LTrim(errors::RTrim(value));
+      if (g.type == kString && g.option != 0) value = errors::Trim(value);
       g.var.SetText(value);
       return;
     }

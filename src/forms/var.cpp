@@ -11,6 +11,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // implicit in C++20, but clang 14 needs it written
 
 // A whole number from a value already limited by the field type; out-of-range values saturate
 // instead of being undefined, and the final narrowing wraps as two's complement does.

@@ -12,7 +12,7 @@
 #include "index/engine.h"
 #include "index/sort_pages.h"
 #include "platform/console.h"
-#include "table/table.h"
+#include "table/hooks.h"
 
 namespace indexes {
 namespace {
@@ -153,7 +153,7 @@ void WriteTree(Build& b, Sorted& sorted, int64_t n) {
                     SortItemText(item), b.key_len);
     if (++filled == kChunkRecords) flush();
     ActivityTick();
-    table::CallRecordReadHook();
+    if (table::TableServices().CallRecordReadHook) table::TableServices().CallRecordReadHook();
     if (ShowProgress()) Progress("\rCreating Index File..." + errors::IntToStr(self, 5));
   }
   if (filled > 0) flush();

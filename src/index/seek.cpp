@@ -218,7 +218,7 @@ void SyncControlling() {
   }
   std::string key = CheckedKey(d, " [GO]");
   if (MappedToRecord(s, key)) return;
-  std::string shown = "\"" + errors::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
+  std::string shown = '"' + errors::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) {
     Fail(212, "Key: " + shown);
   }

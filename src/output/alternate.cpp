@@ -1,5 +1,6 @@
 // The alternate file: opening with APPEND, collecting the bytes, writing them out and closing.
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "output/output.h"
 #include "output/state.h"
 #include "platform/files.h"
@@ -12,19 +13,9 @@ namespace {
 
 constexpr size_t kBlock = 64 * 1024;
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // Leading and trailing blanks removed, every run of two blanks made one.
 std::string Tidy(std::string_view text) {
-  size_t begin = text.find_first_not_of(' ');
-  size_t end = text.find_last_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  std::string tidy(text.substr(begin, end - begin + 1));
+  std::string tidy = errors::Trim(text);
   for (size_t at; (at = tidy.find("  ")) != std::string::npos;) tidy.erase(at, 1);
   return tidy;
 }
@@ -63,7 +54,7 @@ void FlushAlternate() {
 
 void SetAlternateTo(std::string_view specification) {
   CloseAlternate();
-  std::string text = UpperAscii(Tidy(specification));
+  std::string text = errors::UpperAscii(Tidy(specification));
   if (text.empty()) return;
   bool append = false;
   if (size_t blank = text.find(' '); blank != std::string::npos) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "output/output.h"
 #include "output/state.h"
 #include "platform/printer.h"
@@ -90,12 +91,12 @@ uint8_t AskAbortRetryIgnore(uint8_t status) {
   TopLine top;
   platform::Tone(800, 100);
   screen::WriteAt(
-      1, 1, "[" + std::to_string(status) + "] Printer is not available. Abort, Retry, or Ignore? ",
+      1, 1, '[' + std::to_string(status) + "] Printer is not available. Abort, Retry, or Ignore? ",
       screen::SayColor());
   uint8_t key = ReadKey();
   top.PutCursorBack();
   top.PutBack();
-  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+  return static_cast<uint8_t>(errors::UpperAsciiChar(static_cast<char>(key)));
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -257,7 +261,7 @@ std::string DisplayPath(const std::string& name) {
   }
   std::string display;
   for (const std::string& part : parts) display += "/" + part;
-  if (display.empty()) display = "/";
+  if (display.empty()) display.push_back('/');
   return display;
 }
 
@@ -350,6 +354,31 @@ int ReplaceFile(const std::string& from, const std::string& to) {
   if (KindOf(source) == Kind::kDirectory || KindOf(target) == Kind::kDirectory) return 5;
   if (rename(source.c_str(), target.c_str()) != 0) return OpenFailure(target, errno);
   return 0;
+}
+
+int ChangeDirectory(const std::string& dir) {
+  return chdir(ResolvePath(dir).c_str()) == 0 ? 0 : MapErrno(errno, IoContext::kGeneral);
+}
+
+bool LockedByAnother(const std::string& name) {
+  struct stat st;
+  if (stat(ResolvePath(name).c_str(), &st) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  // "1: FLOCK  ADVISORY  WRITE 4242 fd:01:123456 0 EOF": the device in hex, the inode in decimal.
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, access, pid, where;
+    fields >> number >> kind >> advisory >> access >> pid >> where;
+    if (kind != "FLOCK") continue;
+    unsigned major_dev = 0, minor_dev = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu", &major_dev, &minor_dev, &inode) != 3) continue;
+    if (major_dev == major(st.st_dev) && minor_dev == minor(st.st_dev) && inode == st.st_ino) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -54,6 +54,8 @@ std::string WithDefaultExtension(std::string_view name, std::string_view ext);
 std::string ReplaceExtension(std::string_view name, std::string_view ext);
 
 bool FileExists(const std::string& name);  // an existing regular file
+// Makes dir the current directory; 0 or the DOS-style code of the failure.
+int ChangeDirectory(const std::string& dir);
 bool DirectoryExists(const std::string& name);
 // The path with every symbolic link followed (the file a link finally names); the path itself
 // when it cannot be followed.
@@ -70,6 +72,9 @@ int RenameFile(const std::string& from, const std::string& to);
 // Renames from to `to` in one step, replacing an existing file `to` (never a directory: 5), so
 // that a reader always finds either the old or the new file under `to`.
 int ReplaceFile(const std::string& from, const std::string& to);
+// True when a process holds a whole-file lock (LockExclusive) on the file, as the kernel's lock
+// table shows it; takes no lock itself, so a reader can tell that a writer is at work.
+bool LockedByAnother(const std::string& name);
 // Same device and inode. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 // Regular files whose last component matches the pattern ('*' any run of characters, '?' one

@@ -27,13 +27,13 @@ struct Frame {
   const Cell* cells = nullptr;  // kScreenCells cells
   int cursor_col = 0;
   int cursor_row = 0;
-  uint16_t cursor_shape = 0x0607;
+  uint16_t cursor_shape = kColorNormalCursor;
 };
 
 struct Options {
   bool monochrome = false;
-  uint16_t normal_shape = 0x0607;
-  uint16_t insert_shape = 0x0407;
+  uint16_t normal_shape = kColorNormalCursor;
+  uint16_t insert_shape = kColorInsertCursor;
 };
 
 struct Shown {

@@ -22,9 +22,9 @@ struct Data {
   std::array<Cell, kScreenCells> cells{};
   int cursor_col = 0;
   int cursor_row = 0;
-  uint16_t cursor_shape = 0x0607;
-  uint16_t normal_shape = 0x0607;
-  uint16_t insert_shape = 0x0407;
+  uint16_t cursor_shape = kColorNormalCursor;
+  uint16_t normal_shape = kColorNormalCursor;
+  uint16_t insert_shape = kColorInsertCursor;
   bool monochrome = false;
   KeyInput keys;
   std::string after_close;     // CP437 text for the normal screen, written at close

@@ -30,8 +30,13 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// Cursor shapes as start scan line (high byte) and end scan line (low byte).
-constexpr uint16_t kCursorHidden = 0x2020;
+// Cursor shapes as start scan line (high byte) and end scan line (low byte): the normal
+// (underline) and insert (block) shapes of the colour and the monochrome display, and hidden.
+constexpr uint16_t kColorNormalCursor = 0x0607;
+constexpr uint16_t kColorInsertCursor = 0x0407;
+constexpr uint16_t kMonoNormalCursor = 0x0C0D;
+constexpr uint16_t kMonoInsertCursor = 0x070D;
+constexpr uint16_t kHiddenCursor = 0x2020;
 
 enum class Backend { kReal, kHeadless };
 

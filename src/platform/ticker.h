@@ -8,6 +8,8 @@
 namespace platform {
 
 constexpr double kTicksPerSecond = 18.20648193;
+// The tick count wraps to 0 at midnight after this many ticks (1573040).
+constexpr uint32_t kTicksPerDay = static_cast<uint32_t>(86400 * kTicksPerSecond);
 
 // Starts the tick thread; it calls handler on every tick until StopTicker. Ticks fall on a fixed
 // grid of the steady clock (no drift); ticks missed while a handler ran long are skipped. When

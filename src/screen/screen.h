@@ -22,17 +22,23 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "platform/terminal.h"
 
 namespace screen {
 
-// Cursor shapes (start scan line high byte, end scan line low byte).
-constexpr uint16_t kColorNormalCursor = 0x0607;
-constexpr uint16_t kColorInsertCursor = 0x0407;
-constexpr uint16_t kMonoNormalCursor = 0x0C0D;
-constexpr uint16_t kMonoInsertCursor = 0x070D;
-constexpr uint16_t kHiddenCursor = 0x2020;
+// Cursor shapes (platform/terminal.h).
+using platform::kColorInsertCursor;
+using platform::kColorNormalCursor;
+using platform::kHiddenCursor;
+using platform::kMonoInsertCursor;
+using platform::kMonoNormalCursor;
 
-// Box style byte bits.
+// Box style byte: a frame style in the low bits, plus the shadow and explode bits.
+constexpr uint8_t kFrameSingle = 1;
+constexpr uint8_t kFrameDouble = 2;
+constexpr uint8_t kFrameSolid = 3;
+constexpr uint8_t kFrameDoubleSides = 4;         // single top and bottom
+constexpr uint8_t kFrameDoubleTopAndBottom = 5;  // single sides
 constexpr uint8_t kBoxShadow = 0x80;
 constexpr uint8_t kBoxExplode = 0x40;
 

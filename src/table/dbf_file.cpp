@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "platform/ticker.h"
 #include "table/names.h"
 #include "table/workarea.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t kReadAheadBytes = 256 * 1024;
 
 std::string NotDbf(const Descriptor& d) {
-  return RTrimBlanks(d.file_name) + " is not a dBASE database.";
+  return errors::RTrim(d.file_name) + " is not a dBASE database.";
 }
 
 std::string InvalidType(const std::string& field, char type, const std::string& table) {
@@ -96,12 +97,14 @@ void MapHeader(Descriptor& d) {
 bool OpenDbf(Descriptor& d, const std::string& name) {
   d.file_name = DisplayName(name);
   d.real_path = platform::ResolvePath(name);
-  int rc = d.file.Open(d.real_path, platform::File::Mode::kReadWrite);
+  const bool read_only = S().read_only;
+  int rc = d.file.Open(d.real_path,
+                       read_only ? platform::File::Mode::kRead : platform::File::Mode::kReadWrite);
   if (rc != 0) {
     Fail(rc, "Failure to open " + d.file_name + " [OpenDbf]");
     return false;
   }
-  rc = d.file.LockExclusive();
+  rc = read_only ? 0 : d.file.LockExclusive();
   if (rc != 0) {
     d.file.Close();
     if (rc == 32) {
@@ -140,7 +143,7 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
   std::copy_n(d.header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
   d.eof_mark_in_place = false;
   d.cache.Clear();
-  MapHeader(d);
+  if (!read_only) MapHeader(d);
   d.record_number = d.record_count() > 0 ? 1 : 0;
   d.at_end = d.at_beginning = d.record_count() == 0;
   return true;
@@ -317,13 +320,15 @@ bool CheckDefinitions(std::span<FieldEntry> fields, const std::string& file_name
     return false;
   }
   for (const FieldEntry& f : fields) {
-    char type = f.type >= 'a' && f.type <= 'z' ? static_cast<char>(f.type - 'a' + 'A') : f.type;
+    char type = errors::UpperAsciiChar(f.type);
     if (!ValidFieldType(type)) {
-      Fail(211, InvalidType(UpperAscii(f.name.substr(0, 10)), f.type, file_name) + " [CreateDbf]");
+      Fail(211, InvalidType(errors::UpperAscii(f.name.substr(0, 10)), f.type, file_name) +
+                    " [CreateDbf]");
       return false;
     }
     if (f.length == 0 && (type == 'C' || type == 'N' || type == 'F')) {
-      Fail(220, "Field: " + UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
+      Fail(220,
+           "Field: " + errors::UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
       return false;
     }
   }

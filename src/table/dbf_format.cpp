@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "errors/text.h"
 #include "platform/coding.h"
 
 namespace table {
@@ -115,12 +116,9 @@ std::vector<uint8_t> EncodeNewHeader(std::vector<FieldEntry>& fields, DbfHeader*
   bool memo = false;
   for (size_t i = 0; i < n; ++i) {
     FieldEntry& f = fields[i];
-    std::string name = f.name.substr(0, 10);
-    for (char& c : name) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    std::string name = errors::UpperAscii(f.name.substr(0, 10));
     f.name = name;
-    if (f.type >= 'a' && f.type <= 'z') f.type = static_cast<char>(f.type - 'a' + 'A');
+    f.type = errors::UpperAsciiChar(f.type);
     if (f.type == 'L') f.length = 1;
     if (f.type == 'M') f.length = 10;
     if (f.type == 'D') f.length = 8;

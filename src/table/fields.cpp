@@ -3,6 +3,7 @@
 
 #include "errors/errors.h"
 #include "errors/record_types.h"
+#include "errors/text.h"
 #include "table/convert.h"
 #include "table/names.h"
 #include "table/workarea.h"
@@ -63,7 +64,7 @@ int FieldNo(std::string_view name) {
   errors::ClearError();
   Descriptor* d = Require("FieldNo()");
   if (!d) return 0;
-  std::string wanted = UpperAscii(RTrimBlanks(name.substr(0, 10)));
+  std::string wanted = errors::UpperAscii(errors::RTrim(name.substr(0, 10)));
   for (size_t i = 0; i < d->fields.size(); ++i) {
     if (d->fields[i].name == wanted) return static_cast<int>(i + 1);
   }

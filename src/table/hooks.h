@@ -51,6 +51,7 @@ struct TableServiceTable {
   AfterMoveProc (*GetAfterMove)() = nullptr;
   void (*SetAfterMove)(AfterMoveProc proc) = nullptr;
   int (*CurrentArea)() = nullptr;
+  void (*CallRecordReadHook)() = nullptr;  // an index build's reads move the progress scale too
 };
 
 IndexHookTable& IndexHooks();

@@ -31,24 +31,4 @@ std::string DirectoryPart(const std::string& name) {
   return sep == std::string::npos ? std::string() : name.substr(0, sep + 1);
 }
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string RTrimBlanks(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return std::string(s.substr(0, end));
-}
-
-std::string TrimBlanks(std::string_view s) {
-  size_t begin = 0;
-  while (begin < s.size() && s[begin] == ' ') ++begin;
-  return RTrimBlanks(s.substr(begin));
-}
-
 }  // namespace table

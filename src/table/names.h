@@ -1,5 +1,5 @@
-// File-name and text helpers of the table engine: base names for aliases, ASCII upper-casing
-// and blank trimming as the engine's texts need them.
+// File-name helpers of the table engine: the path shown in messages, extensions (the platform's),
+// base names for aliases and the directory part.
 #pragma once
 
 #include <string>
@@ -18,9 +18,5 @@ using platform::WithDefaultExtension;
 std::string BaseName(const std::string& name);
 // The directory part up to and including the last separator; empty when there is none.
 std::string DirectoryPart(const std::string& name);
-
-std::string UpperAscii(std::string_view s);
-std::string RTrimBlanks(std::string_view s);
-std::string TrimBlanks(std::string_view s);
 
 }  // namespace table

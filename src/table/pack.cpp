@@ -126,8 +126,7 @@ class PackedFile {
   // The first free work-file name of the table's name with extension .$00 to .$99.
   int CreateBeside(const std::string& table_path) {
     for (int i = 0; i < 100; ++i) {
-      std::string ext =
-          "$" + std::string(1, static_cast<char>('0' + i / 10)) + static_cast<char>('0' + i % 10);
+      std::string ext = {'$', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
       std::string candidate = ReplaceExtension(table_path, ext);
       int rc = file.CreateExclusive(candidate);
       if (rc == 0) path_ = candidate;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "table/names.h"
 #include "table/workarea.h"
 
@@ -21,11 +22,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 
 std::array<uint8_t, 256> MakeFold() {
   std::array<uint8_t, 256> fold{};
-  for (int c = 0; c < 256; ++c) fold[c] = static_cast<uint8_t>(c);
-  for (int c = 'a'; c <= 'z'; ++c) fold[c] = static_cast<uint8_t>(c - 'a' + 'A');
-  constexpr uint8_t kPairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-                                   {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
-  for (const auto& pair : kPairs) fold[pair[0]] = pair[1];
+  for (int c = 0; c < 256; ++c) fold[c] = errors::UpCaseChar(static_cast<uint8_t>(c));
   return fold;
 }
 
@@ -238,7 +235,7 @@ void Search(std::string_view text, uint8_t& field, bool from_top) {
   field = 0;
   Descriptor* d = Require("Search");
   if (!d) return;
-  std::string folded = Fold(RTrimBlanks(UpperAscii(text)));
+  std::string folded = Fold(errors::RTrim(errors::UpperAscii(text)));
   if (folded.find_first_not_of(' ') == std::string::npos) return;
   const int wanted = wanted_in > static_cast<int>(d->fields.size()) ? 0 : wanted_in;
   S().search_accept = false;

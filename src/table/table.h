@@ -126,6 +126,10 @@ void SetHideDeleted(bool on);
 bool HideDeleted();
 void SetFlushAfterWrite(bool on);
 bool FlushAfterWrite();
+// Tables opened while this is on are opened for reading only and without the lock, so a tool can
+// read them beside a running program (which may be changing them); any write to them fails.
+void SetReadOnly(bool on);
+bool ReadOnly();
 // Called after every record read, with the reading area current.
 void SetRecordReadHook(void (*hook)());
 // Calls the record-read hook when one is installed (an index build calls it per node written).

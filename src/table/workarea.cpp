@@ -2,6 +2,7 @@
 #include "table/workarea.h"
 
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "table/convert.h"
 #include "table/names.h"
 
@@ -37,7 +38,7 @@ void CloseArea() {
 
 // Step 3 of USE: trimmed, upper-cased a to z, one blank appended, runs of blanks single.
 std::string NormaliseUseText(std::string_view name_and_options) {
-  std::string text = UpperAscii(TrimBlanks(name_and_options)) + " ";
+  std::string text = errors::UpperAscii(errors::Trim(name_and_options)) + " ";
   std::string out;
   for (char c : text) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
@@ -48,7 +49,7 @@ std::string NormaliseUseText(std::string_view name_and_options) {
 
 std::string AliasFrom(const std::string& text, const std::string& file_name) {
   size_t at = text.find(" ALIAS ");
-  if (at == std::string::npos) return UpperAscii(BaseName(file_name)).substr(0, 10);
+  if (at == std::string::npos) return errors::UpperAscii(BaseName(file_name)).substr(0, 10);
   std::string alias = text.substr(at + 7, 10);
   return alias.substr(0, alias.find(' '));
 }
@@ -104,6 +105,7 @@ void Start() {
   services.GetAfterMove = GetAfterMove;
   services.SetAfterMove = SetAfterMove;
   services.CurrentArea = CurrentArea;
+  services.CallRecordReadHook = CallRecordReadHook;
   if (g_state.started) return;
   g_state.started = true;
   errors::AddExitProc(CloseAll);
@@ -129,11 +131,11 @@ void USE(std::string_view name_and_options) {
 void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_size) {
   errors::ClearError();
   CloseArea();
-  if (TrimBlanks(name_and_options).empty()) return;
+  if (errors::Trim(name_and_options).empty()) return;
   std::string text = NormaliseUseText(name_and_options);
   if (text.find("LINKED LIST") != std::string::npos ||
       text.find("VIRTUAL FILE") != std::string::npos) {
-    Fail(1101, RTrimBlanks(text) + " [USE]");
+    Fail(1101, errors::RTrim(text) + " [USE]");
     return;
   }
   // The name-and-options text as it stands now, with its appended blank.
@@ -209,7 +211,7 @@ void Select(int area) {
 
 void SelectAlias(std::string_view alias) {
   errors::ClearError();
-  std::string wanted = RTrimBlanks(UpperAscii(alias)).substr(0, 10);
+  std::string wanted = errors::RTrim(errors::UpperAscii(alias)).substr(0, 10);
   for (int i = 1; i <= kMaxAreas; ++i) {
     if (g_state.areas[i] && g_state.areas[i]->alias == wanted) {
       g_state.current = i;
@@ -268,6 +270,12 @@ void SetFlushAfterWrite(bool on) {
 }
 bool FlushAfterWrite() {
   return g_state.flush_after_write;
+}
+void SetReadOnly(bool on) {
+  g_state.read_only = on;
+}
+bool ReadOnly() {
+  return g_state.read_only;
 }
 void SetRecordReadHook(void (*hook)()) {
   g_state.record_read_hook = hook;

@@ -64,6 +64,7 @@ struct State {
   int current = 1;
   bool hide_deleted = false;
   bool flush_after_write = false;
+  bool read_only = false;
   void (*record_read_hook)() = nullptr;
   bool activity_on = false;
   int activity_col = 80;  // 1-based

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -46,8 +47,7 @@ struct Key {
 Key ReadKey() {
   uint8_t c = errors::WaitKey();
   if (c == 0) return {true, errors::WaitKey()};
-  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
-  return {false, c};
+  return {false, static_cast<uint8_t>(errors::UpperAsciiChar(static_cast<char>(c)))};
 }
 
 bool IsTopicKey(Key key) {

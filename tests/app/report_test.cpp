@@ -12,7 +12,7 @@
 #include "app/find.h"
 #include "app/reports.h"
 #include "catalogue_fixture.h"
-#include "table/names.h"
+#include "errors/text.h"
 
 namespace app_test {
 namespace {
@@ -287,7 +287,7 @@ TEST_F(ReportTest, ExportsOfTwoBooks) {
   steps.push_back({"", [] { EXPECT_TRUE(OnScreen("AUSTEN, JANE")) << Screen(); }});
   Run(steps);
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadAll(dir_ / table::UpperAscii(c.name)), ReadAll(data / c.expected)) << c.name;
+    EXPECT_EQ(ReadAll(dir_ / errors::UpperAscii(c.name)), ReadAll(data / c.expected)) << c.name;
   }
 }
 

@@ -169,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, BackgroundTest,
                                            BackgroundCase{"3", 0x2F}, BackgroundCase{"4", 0x0F},
                                            BackgroundCase{"5", 0x5F}, BackgroundCase{"6", 0x6F},
                                            BackgroundCase{"7", 0x7F}, BackgroundCase{"8", 0x1F},
-                                           BackgroundCase{"", 0x1F}));
+                                           BackgroundCase{"", 0x1F}),
+                         [](const auto& info) {
+                           return "Setting" +
+                                  std::string(*info.param.setting ? info.param.setting : "Empty");
+                         });
 
 TEST_F(StartupTest, AMonochromeDisplayKeepsTheDefaultColours) {
   platform::CloseTerminal();

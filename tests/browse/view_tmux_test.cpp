@@ -28,7 +28,7 @@ void WriteCatalogue(const std::string& path, int books) {
   table::USE(path, book);
   for (int i = 1; i <= books; ++i) {
     book = app::BookRecord();
-    char number[8];
+    char number[12];  // room for any int, so the format cannot truncate
     std::snprintf(number, sizeof number, "%02d", i);
     book.author.assign(std::string("Author ") + number);
     book.title.assign(std::string("Title ") + number);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -142,6 +143,92 @@ TEST_F(CompanionsTest, ImportedBooksShowInTitleOrderOnTheScreen) {
   tmux.SendKeys("Q");
   ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit?")) << tmux.Capture();
   tmux.SendKeys("Y");
+}
+
+// Byte patches another program (or a damaged disk) could leave.
+void Patch(const std::filesystem::path& file, long offset, const std::string& bytes) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+std::string Le32(int32_t n) {
+  std::string b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  return b;
+}
+constexpr long kNode = 71;        // index record size: key length 50 + 21
+constexpr long kFoRecord = 985;
+constexpr long kTitleAt = 101;    // TITLE within a book record
+constexpr long kBuyDateAt = 1 + 50 * 5 + 30 + 4 + 15 + 50 + 50 + 9 + 9;
+
+// The header length a table's bytes 8 and 9 give.
+long HeaderLength(const std::filesystem::path& table) {
+  std::string bytes = ReadFile(table);
+  return (bytes[8] & 0xFF) | (bytes[9] & 0xFF) << 8;
+}
+
+struct Damage {
+  const char* name;
+  const char* file;
+  std::function<void(const std::filesystem::path&)> apply;
+  const char* finding;  // expected in the output
+  bool repairable;
+};
+
+TEST_F(CompanionsTest, CheckFindsEachKindOfDamageChangesNothingAndRepairs) {
+  Write("books.csv", kForeignCsv);
+  ASSERT_EQ(Run("import csv books.csv").status, 0);
+  RunResult sound = Run("check");
+  ASSERT_EQ(sound.status, 0) << sound.output;
+  EXPECT_NE(sound.output.find("Sound: 4 records"), std::string::npos) << sound.output;
+
+  const Damage cases[] = {
+      {"cycle", "FOA.IND",
+       [](const auto& f) { Patch(f, 2 * kNode + 8, Le32(1)); },  // node 2's Right names the root
+       "FOA.IND node", true},
+      {"node out of range", "FOT.IND",
+       [](const auto& f) { Patch(f, 1 * kNode + 12, Le32(99)); }, "FOT.IND node 1", true},
+      {"stale key", "FO.DBF",
+       [](const auto& f) { Patch(f, HeaderLength(f) + kTitleAt, "ZZZZ"); }, "FOT.IND node", false},
+      {"count past the file", "FO.DBF",
+       [](const auto& f) { Patch(f, 4, Le32(9)); }, "FO.DBF header: counts 9 records", false},
+      {"date of letters", "FO.DBF",
+       [](const auto& f) { Patch(f, HeaderLength(f) + kFoRecord + kBuyDateAt, "19AB0101"); },
+       "FO.DBF record 2: BUY_DATE holds \"19AB0101\", not a date", false},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    std::filesystem::path file = dir / d.file;
+    std::string before = ReadFile(file);
+    d.apply(file);
+    std::string damaged = ReadFile(file);
+    RunResult r = Run("check");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(d.finding), std::string::npos) << r.output;
+    EXPECT_EQ(ReadFile(file), damaged) << "check changed " << d.file;
+    if (d.repairable) {
+      RunResult repaired = Run("check --repair");
+      EXPECT_NE(repaired.output.find(std::string("Rebuilt ") + d.file), std::string::npos)
+          << repaired.output;
+      RunResult again = Run("check");
+      EXPECT_EQ(again.status, 0) << again.output;
+    } else {
+      std::ofstream(file, std::ios::binary) << before;
+    }
+  }
+}
+
+TEST_F(CompanionsTest, CheckSaysWhenTheCatalogueIsOpenAndWhenThereIsNone) {
+  RunResult none = Run("check");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.output.find("no catalogue here"), std::string::npos) << none.output;
+
+  Write("books.csv", kForeignCsv);
+  ASSERT_EQ(Run("import csv books.csv").status, 0);
+  RunResult r = RunShell("flock " + Quote((dir / "FO.DBF").string()) + " " +
+                         Quote(ProgramPath()) + " check " + Quote(dir.string()) + " 2>&1");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("open in a running folianta"), std::string::npos) << r.output;
 }
 
 }  // namespace

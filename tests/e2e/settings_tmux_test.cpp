@@ -51,8 +51,10 @@ TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4ShiftsTheReportAndIsReadAtTheNex
   ASSERT_TRUE(tmux.WaitUntil([&] {
     return tmux.Capture().find("background?") == std::string::npos;
   })) << tmux.Capture();
-  EXPECT_EQ(ReadFile(books / "FO.CFG"),
-            "0\r\n5\r\n10\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n3\r\n");
+  // The screen loses the box (a tick flushes it) before the file is written: wait for the file.
+  const std::string saved = "0\r\n5\r\n10\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n3\r\n";
+  tmux.WaitUntil([&] { return ReadFile(books / "FO.CFG") == saved; });
+  EXPECT_EQ(ReadFile(books / "FO.CFG"), saved);
 
   // A report to a file uses the new margin at once: every line of text starts with ten blanks.
   tmux.SendKeys("A");

@@ -25,6 +25,8 @@ TEST_F(TextTest, TrimsAndRuns) {
   EXPECT_EQ(RTrim("    "), "");
   EXPECT_EQ(LTrim(""), "");
   EXPECT_EQ(RTrim("a\t"), "a\t");  // spaces only
+  EXPECT_EQ(Trim("  ab c  "), "ab c");
+  EXPECT_EQ(Trim("   "), "");
   EXPECT_EQ(Spaces(3), "   ");
   EXPECT_EQ(Spaces(0), "");
   EXPECT_EQ(Spaces(-4), "");
@@ -43,6 +45,10 @@ TEST_F(TextTest, UpCaseCharTable) {
       {0x94, 0x99}, {0xA4, 0xA5}, {0x83, 0x83}, {0xE1, 0xE1}, {0x9A, 0x9A}, {0xFF, 0xFF},
   };
   for (const Case& c : cases) EXPECT_EQ(UpCaseChar(c.in), c.out) << int(c.in);
+}
+
+TEST_F(TextTest, UpperAsciiLeavesEveryOtherByte) {
+  EXPECT_EQ(UpperAscii("name_1 az{@`} m\x81ller \xE1"), "NAME_1 AZ{@`} M\x81LLER \xE1");
 }
 
 TEST_F(TextTest, UpperTurnsSharpSIntoSSOnlyInGerman) {

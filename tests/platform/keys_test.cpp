@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -108,7 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         // UTF-8 into CP437
         KeyCase{"a umlaut", "\xc3\xa4", "\x84"}, KeyCase{"sharp s", "\xc3\x9f", "\xe1"},
         KeyCase{"pound", "\xc2\xa3", "\x9c"}, KeyCase{"box corner", "\xe2\x95\x94", "\xc9"},
-        KeyCase{"nbsp", "\xc2\xa0", "\xff"}));
+        KeyCase{"nbsp", "\xc2\xa0", "\xff"}),
+    [](const auto& info) {
+      std::string name = info.param.family;  // "xterm Shift+F1" becomes xterm_Shift_F1
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
 
 TEST(DecodeKey, LoneEscWaitsThenIsTheEscKey) {
   EXPECT_EQ(Decode("\x1b").status, DecodeStatus::kNeedMore);

@@ -11,7 +11,7 @@ namespace {
 
 class RenderTest : public testing::Test {
  protected:
-  RenderTest() { frame.cursor_shape = kCursorHidden; }
+  RenderTest() { frame.cursor_shape = kHiddenCursor; }
 
   void SetCell(int col, int row, uint8_t ch, uint8_t attr) {
     cells[row * kScreenCols + col] = {ch, attr};
@@ -80,21 +80,28 @@ struct AttrCase {
   const char* sgr;
 };
 
+// "Attr4F": the test's name shows the attribute it maps.
+std::string AttrName(const testing::TestParamInfo<AttrCase>& info) {
+  const char* hex = "0123456789ABCDEF";
+  return std::string("Attr") + hex[info.param.attr >> 4] + hex[info.param.attr & 15];
+}
+
 class ColourSgrTest : public testing::TestWithParam<AttrCase> {};
 TEST_P(ColourSgrTest, Maps) {
   EXPECT_EQ(Sgr(GetParam().attr, false), GetParam().sgr);
 }
 INSTANTIATE_TEST_SUITE_P(
     Attributes, ColourSgrTest,
-    testing::Values(AttrCase{0x07, "\x1b[0;37;40m"},      // grey on black
-                    AttrCase{0x4F, "\x1b[0;97;41m"},      // bright white on red
-                    AttrCase{0x1E, "\x1b[0;93;44m"},      // yellow on blue
-                    AttrCase{0x08, "\x1b[0;90;40m"},      // dark grey: bright black
-                    AttrCase{0x3B, "\x1b[0;96;46m"},      // bright cyan on cyan
-                    AttrCase{0x62, "\x1b[0;32;43m"},      // green on brown
-                    AttrCase{0x5D, "\x1b[0;95;45m"},      // bright magenta on magenta
-                    AttrCase{0x94, "\x1b[0;31;44;5m"},    // blinking red on blue
-                    AttrCase{0xF0, "\x1b[0;30;47;5m"}));  // blink bit with background 7
+    testing::Values(AttrCase{0x07, "\x1b[0;37;40m"},     // grey on black
+                    AttrCase{0x4F, "\x1b[0;97;41m"},     // bright white on red
+                    AttrCase{0x1E, "\x1b[0;93;44m"},     // yellow on blue
+                    AttrCase{0x08, "\x1b[0;90;40m"},     // dark grey: bright black
+                    AttrCase{0x3B, "\x1b[0;96;46m"},     // bright cyan on cyan
+                    AttrCase{0x62, "\x1b[0;32;43m"},     // green on brown
+                    AttrCase{0x5D, "\x1b[0;95;45m"},     // bright magenta on magenta
+                    AttrCase{0x94, "\x1b[0;31;44;5m"},   // blinking red on blue
+                    AttrCase{0xF0, "\x1b[0;30;47;5m"}),  // blink bit with background 7
+    AttrName);
 
 class MonochromeSgrTest : public testing::TestWithParam<AttrCase> {};
 TEST_P(MonochromeSgrTest, Maps) {
@@ -109,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Attributes, MonochromeSgrTest,
                                          AttrCase{0x30, "\x1b[0;7m"},  // dark on a colour: reverse
                                          AttrCase{0x1F,
                                                   "\x1b[0;1m"},  // bright white on blue: bright
-                                         AttrCase{0x87, "\x1b[0;5m"},    // blinking
-                                         AttrCase{0x00, "\x1b[0;8m"},    // black on black: hidden
-                                         AttrCase{0x08, "\x1b[0;2m"}));  // dark grey: faint
+                                         AttrCase{0x87, "\x1b[0;5m"},   // blinking
+                                         AttrCase{0x00, "\x1b[0;8m"},   // black on black: hidden
+                                         AttrCase{0x08, "\x1b[0;2m"}),  // dark grey: faint
+                         AttrName);
 
 TEST_F(RenderTest, MonochromeOptionUsesMonochromeSgr) {
   options.monochrome = true;
@@ -124,7 +132,7 @@ TEST(CursorLook, ShapeWords) {
   Options colour;
   EXPECT_EQ(LookOf(0x0607, colour), CursorLook::kUnderline);
   EXPECT_EQ(LookOf(0x0407, colour), CursorLook::kBlock);
-  EXPECT_EQ(LookOf(kCursorHidden, colour), CursorLook::kHidden);
+  EXPECT_EQ(LookOf(kHiddenCursor, colour), CursorLook::kHidden);
   EXPECT_EQ(LookOf(0x0007, colour), CursorLook::kBlock);
   EXPECT_EQ(LookOf(0x0706, colour), CursorLook::kHidden);  // start after end
   Options mono{true, 0x0C0D, 0x070D};
@@ -144,7 +152,7 @@ TEST_F(RenderTest, CursorIsShapedPlacedShownAndHidden) {
   EXPECT_EQ(Send(), "\x1b[1 q");
   frame.cursor_col = 6;
   EXPECT_EQ(Send(), "\x1b[3;7H");
-  frame.cursor_shape = kCursorHidden;
+  frame.cursor_shape = kHiddenCursor;
   EXPECT_EQ(Send(), "\x1b[?25l");
 }
 

@@ -24,14 +24,22 @@ void SlowTick() {
   in_handler = false;
 }
 
-TEST(Ticker, FiresAboutEighteenTimesASecond) {
+// Tick n comes no earlier than n / kTicksPerSecond after the start, so the count can never run
+// ahead of the elapsed time, however loaded the machine; a load only delays ticks, and the
+// deadline for a second's worth of them is ten seconds.
+TEST(Ticker, FiresEighteenTimesASecondAtMost) {
+  using Clock = std::chrono::steady_clock;
   ticks = 0;
+  const Clock::time_point start = Clock::now();
   StartTicker(CountTick);
   StartTicker(CountTick);  // a second start keeps the one thread
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  while (ticks.load() < 18 && Clock::now() - start < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   StopTicker();
-  EXPECT_GE(ticks.load(), 5);
-  EXPECT_LE(ticks.load(), 40);
+  std::chrono::duration<double> elapsed = Clock::now() - start;
+  EXPECT_GE(ticks.load(), 18);
+  EXPECT_LE(ticks.load(), elapsed.count() * kTicksPerSecond);
 }
 
 TEST(Ticker, NoHandlerRunsAfterStopReturns) {

@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Edges, ShadowEdges,
                          testing::Values(ShadowCase{10, 5, 80, 10, 0, 80 - 10 - 1},
                                          ShadowCase{10, 5, 79, 10, 1, 79 - 10},
                                          ShadowCase{10, 5, 78, 10, 2, 78 - 10 + 1},
-                                         ShadowCase{10, 20, 40, 25, 2, -1}));
+                                         ShadowCase{10, 20, 40, 25, 2, -1}),
+                         [](const auto& info) {
+                           return "Right" + std::to_string(info.param.x2) + "Bottom" +
+                                  std::to_string(info.param.y2);
+                         });
 
 TEST_F(BoxTest, StyleZeroClearsWithoutFrame) {
   Pattern();

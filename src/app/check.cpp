@@ -1,0 +1,292 @@
+// folianta check [DIR] [--repair]: the catalogue's three tables and seven index files verified,
+// read-only and without taking a lock, so it may run beside the program (which it then names,
+// since a change may be under way while it reads).
+//
+// A table: its header against the file's size and the field layout, the end mark, every
+// record's deletion byte and field bytes (numbers that parse, dates that are dates or blank,
+// logicals). An index: everything the index engine's check covers over the whole tree (header,
+// links, parents, order, key count), each stored key against the key its record gives now, and
+// every record of the table present exactly once. One line per finding names the file and the
+// record or node; a summary line ends the run. Exit 0 when sound, 1 with findings, 2 when the
+// catalogue could not be read. --repair then rebuilds the index files that failed, as start-up
+// does, under the tables' lock.
+#include <string>
+#include <vector>
+
+#include "app/companion_run.h"
+#include "app/companions.h"
+#include "app/index_files.h"
+#include "app/state.h"
+#include "app/tables.h"
+#include "index/check.h"
+#include "platform/files.h"
+#include "table/dbf_format.h"
+#include "table/table.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kTables[] = {"FO.DBF", "WANT.DBF", "CONTACT.DBF"};
+constexpr uint8_t kEndMark = 0x1A;
+constexpr int kMaxRecordFindings = 20;  // per table; the rest are counted
+
+struct CheckJob {
+  std::string dir;
+  bool repair = false;
+  int findings = 0;
+  int64_t records = 0;
+  std::vector<std::string> failed_indexes;
+  std::vector<std::string> sound_tables;  // readable enough for their indexes to be checked
+};
+CheckJob job;
+
+void Report(const std::string& file, const std::string& text) {
+  std::printf("%s %s\n", file.c_str(), companion::ToUtf8(text).c_str());
+  ++job.findings;
+}
+
+bool IsNumber(std::string_view text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return true;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+bool IsDate(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos || text == "00000000") return true;
+  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  int year = std::stoi(std::string(text.substr(0, 4)));
+  int month = std::stoi(std::string(text.substr(4, 2)));
+  int day = std::stoi(std::string(text.substr(6, 2)));
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return !(month == 2 && day == 29 && !leap);
+}
+
+// What is wrong with one field's bytes, or empty.
+std::string FieldFault(const table::FieldEntry& field, std::string_view bytes) {
+  std::string shown = '"' + std::string(bytes) + '"';
+  switch (field.type) {
+    case 'N':
+      return IsNumber(bytes) ? "" : field.name + " holds " + shown + ", not a number";
+    case 'D':
+      return IsDate(bytes) ? "" : field.name + " holds " + shown + ", not a date";
+    case 'L':
+      return std::string_view("TtFfYyNn? ").find(bytes[0]) != std::string_view::npos
+                 ? ""
+                 : field.name + " holds " + shown + ", not a logical";
+    default:
+      return {};
+  }
+}
+
+void CheckRecords(const std::string& name, platform::File& file, const table::DbfHeader& header,
+                  const std::vector<table::FieldEntry>& fields, int32_t whole) {
+  std::vector<uint8_t> record(header.record_length);
+  int faults = 0;
+  for (int32_t n = 1; n <= whole; ++n) {
+    size_t got = 0;
+    uint64_t at = header.header_length + static_cast<uint64_t>(n - 1) * header.record_length;
+    if (file.ReadAt(at, record.data(), record.size(), &got) != 0 || got != record.size()) {
+      Report(name, "record " + std::to_string(n) + ": cannot be read");
+      return;
+    }
+    std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
+    std::vector<std::string> found;
+    if (bytes[0] != ' ' && bytes[0] != '*') found.push_back("deletion byte is not blank or *");
+    for (const table::FieldEntry& field : fields) {
+      std::string fault = FieldFault(field, bytes.substr(field.offset, field.length));
+      if (!fault.empty()) found.push_back(fault);
+    }
+    for (const std::string& fault : found) {
+      if (++faults <= kMaxRecordFindings) {
+        Report(name, "record " + std::to_string(n) + ": " + fault);
+      } else {
+        ++job.findings;
+      }
+    }
+  }
+  if (faults > kMaxRecordFindings) {
+    std::printf("%s %d more record faults\n", name.c_str(), faults - kMaxRecordFindings);
+  }
+}
+
+// The table file read as bytes; true when its header and size let its indexes be checked.
+bool CheckTable(const std::string& name) {
+  platform::File file;
+  if (int rc = file.Open(platform::ResolvePath(name), platform::File::Mode::kRead); rc != 0) {
+    Report(name, platform::FileExists(name) ? "cannot be opened (error " + std::to_string(rc) + ")"
+                                            : "is missing");
+    return false;
+  }
+  std::vector<uint8_t> head(65536);
+  size_t got = 0;
+  uint64_t size = 0;
+  file.ReadAt(0, head.data(), head.size(), &got);
+  file.Size(&size);
+  table::DbfHeader header;
+  std::vector<table::FieldEntry> fields;
+  head.resize(got);
+  if (table::DecodeHeader(head, &header, &fields).status != table::DecodeStatus::kOk) {
+    Report(name, "header: not a table");
+    return false;
+  }
+  bool usable = true;
+  std::string layout = LayoutDifference(name, fields);
+  if (!layout.empty()) {
+    Report(name, "header: " + layout);
+    usable = false;
+  }
+  uint64_t end = header.header_length + static_cast<uint64_t>(header.record_count) *
+                                            header.record_length;
+  int64_t whole = size < header.header_length
+                      ? 0
+                      : static_cast<int64_t>((size - header.header_length) / header.record_length);
+  if (whole < header.record_count) {
+    Report(name, "header: counts " + std::to_string(header.record_count) +
+                     " records, the file holds " + std::to_string(whole));
+    usable = false;
+  } else if (whole > header.record_count) {
+    Report(name, "header: counts " + std::to_string(header.record_count) + " records, the file holds " +
+                     std::to_string(whole - header.record_count) + " more beyond the count");
+  }
+  uint8_t mark = 0;
+  if (size > end && (file.ReadAt(end, &mark, 1, &got) != 0 || mark != kEndMark)) {
+    Report(name, "end mark missing after record " + std::to_string(header.record_count));
+  }
+  int32_t checked = static_cast<int32_t>(std::min<int64_t>(whole, header.record_count));
+  CheckRecords(name, file, header, fields, checked);
+  job.records += checked;
+  return usable;
+}
+
+void OpenForKeys(const std::string& table_name) {
+  State& st = AppState();
+  table::Select(1);
+  if (table_name == "FO.DBF") {
+    table::USE("FO", st.book);
+  } else if (table_name == "WANT.DBF") {
+    table::USE("WANT", st.want);
+  } else {
+    table::USE("CONTACT", st.contact);
+  }
+  table::SetHideDeleted(false);
+}
+
+void CheckIndex(const CatalogueIndex& index) {
+  if (!platform::FileExists(index.file)) {
+    Report(index.file, "is missing (start-up builds it)");
+    job.failed_indexes.push_back(index.file);
+    return;
+  }
+  const int32_t count = table::RecCount();
+  std::vector<int> seen(static_cast<size_t>(count) + 1, 0);
+  indexes::CheckExpect expect;
+  expect.key_len = 50;
+  expect.record_count = count;
+  expect.key_of = [&index](int32_t recno) {
+    table::GO(recno);
+    return index.key_maker();
+  };
+  expect.visit = [&seen, count](const indexes::Node& node, int) {
+    if (node.Real() && node.recno >= 1 && node.recno <= count) ++seen[node.recno];
+  };
+  indexes::CheckResult result =
+      indexes::CheckIndexFile(platform::ResolvePath(index.file), indexes::CheckScope::kTree, expect);
+  int before = job.findings;
+  if (result.open_code != 0) {
+    Report(index.file, "cannot be opened (error " + std::to_string(result.open_code) + ")");
+  }
+  for (const indexes::Finding& finding : result.findings) {
+    Report(index.file, indexes::FindingText(finding));
+  }
+  if (result.open_code == 0 && result.findings.empty()) {
+    for (int32_t n = 1; n <= count; ++n) {
+      if (seen[n] == 1) continue;
+      Report(index.file, "record " + std::to_string(n) +
+                             (seen[n] == 0 ? " is not in the index" : " is in the index " +
+                                                                      std::to_string(seen[n]) +
+                                                                      " times"));
+    }
+  }
+  if (job.findings > before) job.failed_indexes.push_back(index.file);
+}
+
+void CheckIndexesOf(const std::string& table_name) {
+  try {
+    OpenForKeys(table_name);
+  } catch (const companion::Failure& failure) {
+    Report(table_name, failure.text);
+    return;
+  }
+  for (const CatalogueIndex& index : CatalogueIndexes()) {
+    if (table_name == index.table) CheckIndex(index);
+  }
+  table::CloseDbf();
+}
+
+int Repair() {
+  if (job.failed_indexes.empty()) return job.findings == 0 ? 0 : companion::kExitFault;
+  table::SetReadOnly(false);
+  for (const std::string& name : job.failed_indexes) {
+    if (platform::FileExists(name)) platform::EraseFile(name);
+  }
+  OpenCatalogue();
+  for (const std::string& name : job.failed_indexes) std::printf("Rebuilt %s.\n", name.c_str());
+  return companion::kExitFault;
+}
+
+int Check() {
+  if (!job.dir.empty() && platform::ChangeDirectory(job.dir) != 0) {
+    companion::Complain("check: cannot enter " + job.dir);
+    return companion::kExitCannot;
+  }
+  if (!platform::FileExists("FO.DBF")) {
+    companion::Complain("check: no catalogue here (FO.DBF not found)");
+    return companion::kExitCannot;
+  }
+  if (platform::LockedByAnother("FO.DBF")) {
+    std::printf("The catalogue is open in a running folianta; a change may be under way.\n");
+  }
+  table::SetReadOnly(true);
+  for (const char* name : kTables) {
+    if (CheckTable(name)) CheckIndexesOf(name);
+  }
+  std::printf("%s: %lld records in 3 tables and 7 index files checked, %d finding%s.\n",
+              job.findings == 0 ? "Sound" : "Faults found", static_cast<long long>(job.records),
+              job.findings, job.findings == 1 ? "" : "s");
+  if (job.repair) return Repair();
+  return job.findings == 0 ? 0 : companion::kExitFault;
+}
+
+}  // namespace
+
+int CheckCommand(const std::vector<std::string_view>& args) {
+  job = CheckJob();
+  for (std::string_view arg : args) {
+    if (arg == "--repair") {
+      job.repair = true;
+    } else if (job.dir.empty()) {
+      job.dir = arg;
+    } else {
+      companion::Complain("check: too many arguments");
+      return companion::kExitCannot;
+    }
+  }
+  return companion::Run(Check);
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""The layering check: passes the real tree, fails on each kind of wrong include in a fixture."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+SCRIPT = os.path.join(SOURCE, "tools", "check_layers.py")
+
+
+def run_check(src):
+    done = subprocess.run([sys.executable, SCRIPT, src], capture_output=True, text=True)
+    return done.returncode, done.stderr
+
+
+def write_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
+def includes(*headers):
+    return "".join(f'#include "{h}"\n' for h in headers)
+
+
+# (name, files of a fixture src/, the fault expected, or None for a clean tree)
+CASES = [
+    ("downward and own-module includes pass",
+     {"table/a.cpp": includes("table/a.h", "errors/errors.h", "platform/files.h") + "#include <string>\n",
+      "table/a.h": "", "app/main.cpp": includes("dialogs/message_box.h", "table/table.h", "b.h")},
+     None),
+    ("modules that are still to come take their place in the order",
+     {"output/output.cpp": includes("datetime/dates.h"),
+      "viewer/viewer.cpp": includes("forms/forms.h", "output/output.h"),
+      "browse/browse.cpp": includes("dialogs/message_box.h", "viewer/viewer.h"),
+      "app/reports.cpp": includes("browse/browse.h")},
+     None),
+    ("an include upwards fails",
+     {"table/pack.cpp": includes("errors/errors.h", "index/index.h")},
+     'src/table/pack.cpp:2: "index/index.h": wrong-way include, table is below index'),
+    ("an include upwards in angle brackets fails too",
+     {"errors/halt.cpp": "#include <sys/time.h>\n#include <screen/screen.h>\n"},
+     'src/errors/halt.cpp:2: "screen/screen.h": wrong-way include, errors is below screen'),
+    ("an include of the same layer's neighbour above fails",
+     {"datetime/clock.cpp": includes("output/output.h")},
+     "wrong-way include, datetime is below output"),
+    ("another module's state header fails",
+     {"app/catalogue.cpp": includes("screen/state.h")},
+     '"screen/state.h": internal header of screen'),
+    ("another module's engine header fails",
+     {"dialogs/progress.cpp": includes("index/engine.h")},
+     '"index/engine.h": internal header of index'),
+    ("a state header named otherwise fails",
+     {"app/book_screen.cpp": includes("forms/get.h")},
+     '"forms/get.h": internal header of forms'),
+    ("the index engine reaches the table engine only through its hooks",
+     {"index/build.cpp": includes("table/hooks.h", "table/table.h")},
+     'src/index/build.cpp:2: "table/table.h": index reaches table only through table/hooks.h'),
+    ("a folder outside the order fails",
+     {"reports/report.cpp": includes("errors/errors.h")},
+     "src/reports: reports is not a module of the layer order"),
+    ("an include of a folder outside the order fails",
+     {"app/main.cpp": includes("util/strings.h")},
+     '"util/strings.h": util is not a module of the layer order'),
+]
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_the_source_tree_keeps_its_layers(self):
+        code, err = run_check(os.path.join(SOURCE, "src"))
+        self.assertEqual((code, err), (0, ""))
+
+    def test_fixture_trees(self):
+        for name, files, fault in CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
+                src = os.path.join(tmp, "src")
+                write_tree(src, files)
+                code, err = run_check(src)
+                if fault is None:
+                    self.assertEqual((code, err), (0, ""))
+                else:
+                    self.assertEqual(code, 1, err)
+                    self.assertIn(fault, err)
+
+    def test_a_wrong_way_include_planted_in_a_copy_of_the_tree_fails(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, "src")
+            shutil.copytree(os.path.join(SOURCE, "src"), src)
+            with open(os.path.join(src, "errors", "text.cpp"), "a") as f:
+                f.write('#include "app/state.h"\n')
+            code, err = run_check(src)
+            self.assertEqual(code, 1)
+            self.assertEqual(len(err.splitlines()), 1, err)
+            self.assertIn('src/errors/text.cpp:', err)
+            self.assertIn('"app/state.h": wrong-way include, errors is below app', err)
+
+
+if __name__ == "__main__":
+    unittest.main()
