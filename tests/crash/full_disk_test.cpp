@@ -251,7 +251,9 @@ TEST_P(FullDiskTest, HaltsWith101AndTheNextStartShowsEveryCompletedBook) {
       EXPECT_EQ(WEXITSTATUS(status), 101) << console;
       EXPECT_NE(console.find("Error # 101 (Disk write error"), std::string::npos) << console;
       EXPECT_NE(console.find(sc.names), std::string::npos) << console;
-      if (sc.not_said[0] != '\0') EXPECT_EQ(console.find(sc.not_said), std::string::npos) << console;
+      if (sc.not_said[0] != '\0') {
+        EXPECT_EQ(console.find(sc.not_said), std::string::npos) << console;
+      }
       EXPECT_FALSE(p.screen().alternate());
       EXPECT_TRUE(p.screen().cursor_visible());
     }
