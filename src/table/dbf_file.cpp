@@ -393,13 +393,17 @@ void CreateDbf(std::string_view name, std::span<FieldEntry> fields) {
     platform::EraseFile(d.real_path);
     return;
   }
+  // The memo file first: the table's name then never stands without it.
+  if (d.header.has_memo) CreateMemoFile(path);
+  if (errors::ErrorCode() != 0) {
+    platform::EraseFile(d.real_path);
+    return;
+  }
   rc = platform::ReplaceFile(d.real_path, target);
   if (rc != 0) {
     platform::EraseFile(d.real_path);
     Fail(rc, "Error writing " + shown + ". [CreateDbf]");
-    return;
   }
-  if (d.header.has_memo) CreateMemoFile(path);
 }
 
 }  // namespace table

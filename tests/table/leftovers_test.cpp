@@ -95,6 +95,12 @@ TEST_F(LeftoversTest, ACreationCutShortLeavesNoTable) {
     EXPECT_FALSE(platform::FileExists("PEOPLE.DBF"));
     EXPECT_FALSE(platform::FileExists("PEOPLE.$CR"));
   }
+  // A memo file that cannot be written leaves no table either.
+  platform::FailNthIo(platform::IoKind::kWrite, 4, 101);
+  table::CreateDbf("notes", {{"A", 'C', 1, 0}, {"B", 'M', 10, 0}});
+  EXPECT_EQ(errors::ErrorCode(), 101);
+  platform::ClearIoFaults();
+  EXPECT_FALSE(platform::FileExists("NOTES.DBF"));
   platform::FailNthIo(platform::IoKind::kRename, 1, 5);
   std::vector<table::FieldEntry> fields = PersonFields();
   table::CreateDbf("people", fields);
