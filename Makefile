@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps deps-run build run test build-test bench fuzz clean
+.PHONY: all deps deps-run build run test build-test crash bench fuzz clean
 
 all: build
 
@@ -31,6 +31,11 @@ build-test: deps
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The crash test over more seeds, 50 kills each: make crash SEEDS=20
+SEEDS ?= 10
+crash: build-test
+	cd build/test && FOLIANTA_CRASH_SEEDS=$(SEEDS) ctest --output-on-failure -R CrashTest --timeout 0
 
 # Every figure (bench/README.md); FIGURES="index program" runs only those sets, BENCH_SIZES
 # chooses the table sizes.

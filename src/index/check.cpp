@@ -49,6 +49,10 @@ class Checker {
     key_len_ = h.key_len;
     node_size_ = key_len_ + kNodeFixedBytes;
     result_.node_records = size >= node_size_ ? static_cast<int64_t>(size / node_size_) - 1 : 0;
+    if (h.record_count == kChangingCount) {
+      return Stop(0, "the index was left in the middle of a change (RecordCount " +
+                         Number(h.record_count) + ")");
+    }
     if (expect_.record_count >= 0 && h.record_count != expect_.record_count) {
       Add(0, "RecordCount " + Number(h.record_count) + ", the table has " +
                  Number(expect_.record_count) + " records");

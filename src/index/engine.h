@@ -63,6 +63,7 @@ struct Descriptor {
   bool descending = false;
   Header header;   // in memory
   Header on_disk;  // as the file holds it
+  bool changing = false;  // the file's header is marked: a change of its nodes has not ended
   Node current;    // the node all traversal and maintenance works on
   std::string stored_key;
   bool at_start = false;
@@ -215,8 +216,14 @@ void Store(const Slot& s, const Node& node);
 void MapFile(Descriptor& d);
 // Writes the 21 header bytes (into the file's mapped first bytes when they are mapped).
 void WriteHeader(Descriptor& d);
-// Writes the header when it differs from the file's.
+// Writes the header when it differs from the file's, unless a change is under way.
 void FlushHeader(Descriptor& d);
+// Writes a header whose RecordCount is kChangingCount, a count no table has, before the nodes
+// change; EndChange writes the true header once they are done. An index left so by a death or
+// a failure in between (closing it keeps the mark) is seen as stale by the check and rebuilt
+// at the next start.
+void MarkChanging(Descriptor& d);
+void EndChange(Descriptor& d);
 // The current node becomes the after-end position whose Parent names the last node.
 void PositionAfterEnd(const Slot& s, int32_t last_node);
 int32_t NewNodeNumber(Descriptor& d);
@@ -320,6 +327,8 @@ void DeleteKey(const Slot& s);
 // ---- Key sets (keysets.cpp) ----
 
 void SaveAllKeys();
+// Marks every open index of the area as being changed (see MarkChanging).
+void MarkAllChanging();
 void AppendAllKeys();
 void ReplaceAllKeys();
 

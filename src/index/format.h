@@ -10,7 +10,8 @@
 //        6      4  LastRec: record number of the last key in index order, 0 when empty
 //       10      1  K, the key length
 //       11      2  reserved (zero)
-//       13      4  RecordCount: the table's record count when the index was last current
+//       13      4  RecordCount: the table's record count when the index was last current;
+//                  -1 while its nodes are being changed
 //       17      4  reserved (zero)
 //
 // Records 1 and up, the nodes:
@@ -41,6 +42,8 @@ constexpr uint16_t kSignature = 0x5431;
 constexpr int kHeaderBytes = 21;
 constexpr int kNodeFixedBytes = 21;
 constexpr int kKeyCapacity = 100;
+// The RecordCount of an index whose nodes are being changed (no table has it).
+constexpr int32_t kChangingCount = -1;
 
 // The offsets of the table above, by field.
 namespace header_at {

@@ -58,6 +58,7 @@ void Start() {
   h.IndexSetStart = IndexSetStart;
   h.SyncToRecord = SyncToRecord;
   h.SaveKeys = SaveKeys;
+  h.MarkKeysChanging = MarkKeysChanging;
   h.ReplaceKeys = ReplaceKeys;
   h.AppendKeys = AppendKeys;
   h.CloseIndexes = CloseIndexes;
@@ -190,6 +191,9 @@ void SyncToRecord() {
 }
 void SaveKeys() {
   Recover(SaveAllKeys);
+}
+void MarkKeysChanging() {
+  Recover(MarkAllChanging);
 }
 void ReplaceKeys() {
   Recover(ReplaceAllKeys);

@@ -95,6 +95,7 @@ void IndexSetEnd();
 void IndexSetStart();
 void SyncToRecord();
 void SaveKeys();
+void MarkKeysChanging();
 void ReplaceKeys();
 void AppendKeys();
 

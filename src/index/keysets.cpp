@@ -4,13 +4,22 @@
 
 namespace indexes {
 
+void MarkAllChanging() {
+  for (int slot = 1; slot <= kMaxOrders; ++slot) {
+    if (Descriptor* d = WorkSlot(slot).d) MarkChanging(*d);
+  }
+}
+
 void ReplaceAllKeys() {
   for (int slot = 1; slot <= kMaxOrders; ++slot) {
     Slot s = WorkSlot(slot);
     if (s.d == nullptr) continue;
     Descriptor& d = *s.d;
     std::string key = CheckedKey(d, " [REPLACE]");
-    if (key == d.stored_key) continue;
+    if (key == d.stored_key) {
+      EndChange(d);
+      continue;
+    }
     if (RecCount() == 1) {
       Node root;
       root.recno = 1;
@@ -19,6 +28,7 @@ void ReplaceAllKeys() {
       Store(s, root);
       MakeCurrent(s, root);
       d.stored_key = key;
+      EndChange(d);
       continue;
     }
     // Only the node that has both the stored key and this record's number may move: with a
@@ -28,7 +38,7 @@ void ReplaceAllKeys() {
     }
     DeleteKey(s);
     InsertKey(s, key);
-    FlushHeader(d);
+    EndChange(d);
   }
 }
 
@@ -49,7 +59,7 @@ void AppendAllKeys() {
     int32_t count = s.d->header.record_count + 1;
     InsertKey(s, key);
     s.d->header.record_count = count;
-    FlushHeader(*s.d);
+    EndChange(*s.d);
   }
 }
 

@@ -211,7 +211,21 @@ void WriteHeader(Descriptor& d) {
 }
 
 void FlushHeader(Descriptor& d) {
-  if (d.HeaderChanged()) WriteHeader(d);
+  if (!d.changing && d.HeaderChanged()) WriteHeader(d);
+}
+
+void MarkChanging(Descriptor& d) {
+  if (d.changing) return;
+  Header true_header = d.header;
+  d.header.record_count = kChangingCount;
+  WriteHeader(d);
+  d.header = true_header;
+  d.changing = true;
+}
+
+void EndChange(Descriptor& d) {
+  d.changing = false;
+  FlushHeader(d);
 }
 
 void PositionAfterEnd(const Slot& s, int32_t last_node) {

@@ -148,7 +148,8 @@ void CloseIndex(int area, int order, bool force) {
   Area& a = S().areas[area];
   std::unique_ptr<Descriptor>& d = a.opened[order];
   if (!d) return;
-  if (d->HeaderChanged()) {
+  // An index whose change did not end keeps its mark: the next check finds it stale.
+  if (!d->changing && d->HeaderChanged()) {
     try {
       WriteHeader(*d);
     } catch (const Abandon&) {

@@ -308,6 +308,26 @@ bool DirectoryExists(const std::string& name) {
   return StatOf(Resolve(name, Want::kDirectory), &st) && S_ISDIR(st.st_mode);
 }
 
+std::string FinalPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string out = real;
+  free(real);
+  return out;
+}
+
+bool DanglingLink(const std::string& name, std::string* target) {
+  std::string path = Resolve(name, Want::kFile);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || stat(path.c_str(), &st) == 0) {
+    return false;
+  }
+  char buf[4096];
+  ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+  target->assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  return true;
+}
+
 int EraseFile(const std::string& name) {
   if (int fault = InjectedFault(IoKind::kErase)) return fault;
   std::string path = Resolve(name, Want::kFile);

@@ -57,6 +57,11 @@ bool FileExists(const std::string& name);  // an existing regular file
 // Makes dir the current directory; 0 or the DOS-style code of the failure.
 int ChangeDirectory(const std::string& dir);
 bool DirectoryExists(const std::string& name);
+// The path with every symbolic link followed (the file a link finally names); the path itself
+// when it cannot be followed.
+std::string FinalPath(const std::string& path);
+// A symbolic link whose target does not exist; *target receives what the link names.
+bool DanglingLink(const std::string& name, std::string* target);
 // An existing regular file that may be written: not read-only (some write permission bit set,
 // as a DOS file without the read-only attribute) and writable by this process. Opens nothing.
 bool WritableFile(const std::string& name);

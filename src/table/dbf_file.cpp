@@ -57,6 +57,38 @@ void StoreMappedHeader(std::span<uint8_t> mapped, const uint8_t* bytes) {
 
 }  // namespace
 
+namespace {
+
+// A death between writing an appended record and counting it leaves at most one whole record
+// (and the end mark) beyond the count: that record was never counted and goes. More than one is
+// no such death (a header damaged, or written by another tool), and the table is refused rather
+// than have the next append overwrite a book.
+bool CheckRecordsBeyondCount(Descriptor& d) {
+  uint64_t size = 0;
+  if (d.file.Size(&size) != 0 || size <= d.EndOfRecords() + 1) return true;
+  const uint64_t beyond = (size - d.EndOfRecords()) / d.header.record_length;
+  if (beyond > 1) {
+    Fail(210, "File: " + d.file_name + " holds " + std::to_string(beyond) +
+                  " records beyond its header's count of " + std::to_string(d.record_count()) +
+                  ". [USE]");
+    return false;
+  }
+  int rc = d.file.Truncate(d.EndOfRecords());
+  if (rc == 0) rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
+  if (rc != 0) Fail(rc, "File:  " + d.file_name + " [USE]");
+  return rc == 0;
+}
+
+// Pack's work files (.$00 to .$99) and a creation's (.$CR) of this table that a death left
+// behind; the table's lock proves that no one is using them.
+void RemoveLeftoverWorkFiles(const std::string& table_path) {
+  for (const std::string& file : platform::FindFiles(ReplaceExtension(table_path, "$??"))) {
+    platform::EraseFile(file);
+  }
+}
+
+}  // namespace
+
 void MapHeader(Descriptor& d) {
   // Without the mapping (a file system that refuses it) the header goes by WriteAt.
   d.file.MapPrefix(kDateAndCountBytes);
@@ -101,6 +133,11 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
     }
     return false;
   }
+  if (!CheckRecordsBeyondCount(d)) {
+    d.file.Close();
+    return false;
+  }
+  RemoveLeftoverWorkFiles(d.real_path);
   d.file_record.assign(d.header.record_length + 1u, ' ');
   d.update_state = kUnchanged;
   std::copy_n(d.header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
@@ -246,6 +283,11 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   d.file_record[rl] = kEndOfFile;
   int rc = WriteTable(d, d.RecordOffset(n), d.file_record.data(), append ? rl + 1 : rl);
   if (rc != 0) {
+    // A part of the record may stand where the end mark was: the file goes back to its last
+    // whole record and the mark, so that no reader takes the part for a record.
+    if (append && d.file.Truncate(d.EndOfRecords() + 1) == 0) {
+      WriteTable(d, d.EndOfRecords(), &kEndOfFile, 1);
+    }
     Fail(rc, failure());
     return false;
   }
@@ -321,19 +363,47 @@ void CreateDbf(std::string_view name, std::span<FieldEntry> fields) {
   std::vector<uint8_t> bytes = EncodeNewHeader(defs, &d.header);
   std::copy(defs.begin(), defs.end(), fields.begin());
   d.file_name = shown;
-  d.real_path = platform::ResolvePath(path);
+  const std::string resolved = platform::ResolvePath(path);
+  std::string link_target;
+  if (platform::DirectoryExists(resolved)) {
+    Fail(5, "Cannot create " + shown + ": a directory of that name is in the way. [CreateDbf]");
+    return;
+  }
+  if (platform::DanglingLink(resolved, &link_target)) {
+    Fail(2, shown + " is a link to " + link_target + ", which does not exist. [CreateDbf]");
+    return;
+  }
+  // An existing table is replaced; one a link names is replaced where it lies.
+  const std::string target = platform::FinalPath(resolved);
+  // Made whole under a work name and renamed into place, so that a death or a full disk never
+  // leaves a table of that name without its header.
+  d.real_path = ReplaceExtension(target, "$CR");
   int rc = d.file.Create(d.real_path);
   if (rc == 0) rc = d.file.WriteAt(0, bytes.data(), bytes.size());
   if (rc != 0) {
     d.file.Close();
+    platform::EraseFile(d.real_path);
     Fail(rc, "Error writing " + shown + ". [CreateDbf]");
     return;
   }
   d.fields = defs;
   d.update_state = kAppended;
   d.file_record.assign(d.header.record_length + 1u, ' ');
-  if (!CloseDbfFile(d)) return;
+  if (!CloseDbfFile(d)) {
+    platform::EraseFile(d.real_path);
+    return;
+  }
+  // The memo file first: the table's name then never stands without it.
   if (d.header.has_memo) CreateMemoFile(path);
+  if (errors::ErrorCode() != 0) {
+    platform::EraseFile(d.real_path);
+    return;
+  }
+  rc = platform::ReplaceFile(d.real_path, target);
+  if (rc != 0) {
+    platform::EraseFile(d.real_path);
+    Fail(rc, "Error writing " + shown + ". [CreateDbf]");
+  }
 }
 
 }  // namespace table

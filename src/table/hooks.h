@@ -25,6 +25,10 @@ struct IndexHookTable {
   void (*IndexSetStart)() = nullptr;
   void (*SyncToRecord)() = nullptr;
   void (*SaveKeys)() = nullptr;
+  // Called before a record is written whose keys will then change (ReplaceKeys or AppendKeys
+  // follow): every open index of the area says in its header that it is being changed, so
+  // that a death before those calls end leaves indexes that tell they are stale.
+  void (*MarkKeysChanging)() = nullptr;
   void (*ReplaceKeys)() = nullptr;
   void (*AppendKeys)() = nullptr;
   void (*CloseIndexes)() = nullptr;

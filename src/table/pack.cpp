@@ -23,8 +23,9 @@ namespace {
 constexpr size_t kCopyBlock = 1 << 20;
 // "File exists", from CreateExclusive: the next work-file name is tried.
 constexpr int kFileExists = 80;
-// All work-file names taken: reported as the system reports a file it cannot create.
-constexpr int kNoWorkFileName = 5;
+// All work-file names taken: reported as access denied, with a message that says why.
+constexpr int kNoWorkFileName = -1;
+constexpr int kNoWorkFileNameCode = 5;
 constexpr std::string_view kAbortQuestion = "Abort Pack? [y/n] ";
 
 // Switches flush-after-write off for the pack and restores it on every way out.
@@ -46,7 +47,9 @@ class PackedFile {
 
   // Creates the new file and copies the header and the records before record n into it.
   bool Start(Descriptor& d, int32_t n) {
-    int rc = CreateBeside(d.real_path);
+    // Beside the file a link names, and renamed over that file, so that the link stays.
+    target_ = platform::FinalPath(d.real_path);
+    int rc = CreateBeside(target_);
     if (rc != 0) return Failed(d, rc);
     const uint64_t end = d.RecordOffset(n);
     std::vector<uint8_t> chunk(std::min<uint64_t>(kCopyBlock, end));
@@ -71,7 +74,9 @@ class PackedFile {
   bool Flush(Descriptor& d) {
     int rc = file.WriteAt(written_, pending_.data(), pending_.size());
     if (rc != 0) {
-      Fail(rc, "File:  " + d.file_name + " [Replace/Append/PutDbfRecord]");
+      std::string work = path_;
+      Discard();
+      Fail(rc, "Error packing " + d.file_name + ": writing its packed copy " + work + " [Pack]");
       return false;
     }
     written_ += pending_.size();
@@ -95,7 +100,7 @@ class PackedFile {
     }
     if (rc == 0) rc = file.LockExclusive();
     // One rename over the table, so that its name never lacks a table.
-    if (rc == 0) rc = platform::ReplaceFile(path_, d.real_path);
+    if (rc == 0) rc = platform::ReplaceFile(path_, target_);
     if (rc != 0) return Failed(d, rc);
     path_.clear();
     std::swap(d.file, file);
@@ -131,11 +136,19 @@ class PackedFile {
   }
 
   bool Failed(Descriptor& d, int rc) {
+    std::string work = path_;
     Discard();
-    Fail(rc, "Error packing " + d.file_name);
+    if (rc == kNoWorkFileName) {
+      Fail(kNoWorkFileNameCode, "Error packing " + d.file_name + ": the work-file names " +
+                                    ReplaceExtension(d.file_name, "$00") +
+                                    " to .$99 are all taken [Pack]");
+    } else {
+      Fail(rc, "Error packing " + d.file_name + (work.empty() ? "" : " into " + work) + " [Pack]");
+    }
     return false;
   }
 
+  std::string target_;
   std::string path_;
   std::vector<uint8_t> pending_;
   uint64_t written_ = 0;

@@ -30,6 +30,14 @@ void Mark(std::string_view op, bool deleted) {
   CallAfterMove(*d);
 }
 
+// Marks the area's indexes before a record whose keys change is written; false when a mark could
+// not be written (nothing is written then).
+bool MarkKeysChanging(bool indexed) {
+  if (!indexed || !IndexHooks().MarkKeysChanging) return true;
+  IndexHooks().MarkKeysChanging();
+  return !Failed();
+}
+
 }  // namespace
 
 void Append() {
@@ -38,6 +46,7 @@ void Append() {
   if (!d) return;
   BufferToFile(*d);
   const bool indexed = Indexed();
+  if (!MarkKeysChanging(indexed)) return;
   if (!WriteRecord(*d, d->record_count() + 1)) return;
   FileToBuffer(*d);
   if (indexed) {
@@ -65,6 +74,7 @@ void Replace() {
   }
   const bool indexed = Indexed();
   BufferToFile(*d);
+  if (!MarkKeysChanging(indexed)) return;
   if (!WriteRecord(*d, d->record_number)) return;
   FileToBuffer(*d);
   if (indexed) {

@@ -1,5 +1,8 @@
 // Appends and replaces keeping every open index current, the node moves of a deletion, and the
 // mended cases: a stale stored key, a childless root, and the recycled node number.
+#include <filesystem>
+
+#include "index/check.h"
 #include "index/engine.h"
 #include "index_fixture.h"
 
@@ -127,6 +130,9 @@ TEST_F(IndexTest, AStaleStoredKeyIsReportedInsteadOfMovingAnotherRecordsNode) {
   EXPECT_EQ(errors::ErrorCode(), 254);
   EXPECT_EQ(errors::ErrorMessage(), "Stored Key " + Padded("SMITH", 10) + " not found. " +
                                         platform::DisplayPath("NAMES.IND") + " [REPLACE]");
+  // The nodes as they were; the header says the index was left in a change, so the check
+  // at the next start finds it stale.
+  PutI32(before, 13, indexes::kChangingCount);
   EXPECT_EQ(FileBytes("NAMES.IND"), before);
 }
 
@@ -145,6 +151,7 @@ TEST_F(IndexTest, DeletingAChildlessRootOfALargerTableIsRefused) {
   EXPECT_EQ(errors::ErrorCode(), 254);
   EXPECT_EQ(errors::ErrorMessage(),
             "Invalid Node Number (0) in DBF Area 1, Order 1 " + platform::DisplayPath("NAMES.IND"));
+  PutI32(bytes, 13, indexes::kChangingCount);
   EXPECT_EQ(FileBytes("NAMES.IND"), bytes);
 }
 
@@ -210,6 +217,48 @@ TEST_F(IndexTest, AFailedInsertionLeavesTheIndexDetectablyStale) {
   EXPECT_EQ(Walk(), (Recs{1, 2, 3, 4}));
   indexes::SET_INDEX_TO(TagKey, "tags", 2);
   EXPECT_EQ(errors::ErrorCode(), 222);
+}
+
+// A replace cut short at any of its writes leaves each index either as it should be or saying
+// in its header that it was left in a change, also after it is closed; the check then finds it
+// stale, so start-up rebuilds it.
+TEST_F(IndexTest, AReplaceCutShortLeavesEveryIndexCurrentOrMarked) {
+  indexes::SetReadBufferMemory(0);  // every node write a write to the file, that can fail
+  for (int nth = 1; nth <= 8; ++nth) {
+    SCOPED_TRACE(nth);
+    OpenTable();
+    AddAll({"A", "B", "C", "D", "E"});
+    Build(NameKey, "names");
+    Build(TagKey, "tags");
+    Open(NameKey, "names", 1);
+    Open(TagKey, "tags", 2);
+    table::GO(2);
+    Rec().name = "Z";
+    Rec().tag = "Q";
+    platform::FailNthIo(platform::IoKind::kWrite, nth, 101);
+    table::Replace();
+    platform::ClearIoFaults();
+    indexes::CloseIndexes();
+    table::CloseDbf();
+    table::USE("items", item_[table::CurrentArea()]);
+    using Order = std::pair<const char*, indexes::KeyMaker>;
+    for (auto [file, key_maker] : {Order{"NAMES.IND", NameKey}, Order{"TAGS.IND", TagKey}}) {
+      indexes::CheckExpect expect;
+      expect.record_count = table::RecCount();
+      expect.key_of = [key_maker](int32_t recno) {
+        table::GO(recno);
+        return key_maker();
+      };
+      indexes::CheckResult result = indexes::CheckIndexFile(
+          platform::ResolvePath(file), indexes::CheckScope::kTree, expect);
+      bool marked = result.header.record_count == indexes::kChangingCount;
+      EXPECT_TRUE(result.Sound() || marked) << file;
+    }
+    table::CloseDbf();
+    for (const char* file : {"ITEMS.DBF", "NAMES.IND", "TAGS.IND"}) {
+      std::filesystem::remove(platform::ResolvePath(file));
+    }
+  }
 }
 
 // The recycled node number belongs to one index: a second deletion before an insertion leaves

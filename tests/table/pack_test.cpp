@@ -194,8 +194,9 @@ TEST_F(PackTest, WithEveryWorkFileNameTakenThePackIsRefusedAndTouchesNothing) {
   }
   table::Pack();
   EXPECT_EQ(errors::ErrorCode(), 5);
-  EXPECT_EQ(errors::ErrorText(5), "File access denied");
-  EXPECT_EQ(errors::ErrorMessage(), "Error packing " + table::DbfFileName());
+  EXPECT_EQ(errors::ErrorMessage(), "Error packing " + table::DbfFileName() + ": the work-file names " +
+                                        platform::DisplayPath("PEOPLE.$00") +
+                                        " to .$99 are all taken [Pack]");
   EXPECT_EQ(FileBytes("PEOPLE.DBF"), before);
   EXPECT_EQ(ReadBytes(Path("PEOPLE.$00")), "work file 0");
   EXPECT_EQ(ReadBytes(Path("PEOPLE.$99")), "work file 99");
