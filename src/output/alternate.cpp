@@ -52,9 +52,9 @@ void FlushAlternate() {
 
 }  // namespace internal
 
-void SetAlternateTo(std::string_view specification) {
+void SetAlternateTo(std::string_view name_and_options) {
   CloseAlternate();
-  std::string text = errors::UpperAscii(Tidy(specification));
+  std::string text = errors::UpperAscii(Tidy(name_and_options));
   if (text.empty()) return;
   bool append = false;
   if (size_t blank = text.find(' '); blank != std::string::npos) {

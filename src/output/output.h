@@ -53,7 +53,7 @@ void EJECT();
 // ---- Alternate file ----
 // Closes an open alternate file, then opens the one the text names ("name", "name APPEND");
 // an empty text only closes.
-void SetAlternateTo(std::string_view specification);
+void SetAlternateTo(std::string_view name_and_options);
 void AlternateOn();  // only when a file is open
 void AlternateOff();
 bool AlternateIsOn();

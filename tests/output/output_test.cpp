@@ -240,7 +240,7 @@ TEST_F(PrintOutputTest, AlternateFileNamesAndAppend) {
   std::filesystem::create_directories(deep);
   std::ofstream(dir_ / "REPORT.LST") << "kept|";
   struct Case {
-    std::string specification;
+    std::string name_and_options;
     std::filesystem::path file;
     std::string content;
   } cases[] = {
@@ -250,15 +250,15 @@ TEST_F(PrintOutputTest, AlternateFileNamesAndAppend) {
       {(deep / "x").string(), deep / "X.TXT", "new"},
   };
   for (const Case& c : cases) {
-    output::SetAlternateTo(c.specification);
-    ASSERT_TRUE(output::AlternateOpen()) << c.specification;
+    output::SetAlternateTo(c.name_and_options);
+    ASSERT_TRUE(output::AlternateOpen()) << c.name_and_options;
     output::AlternateOn();
     output::Write("new");
     output::AlternateOff();
     output::Write("not written");
     output::SetAlternateTo("");
     EXPECT_FALSE(output::AlternateOpen());
-    EXPECT_EQ(ReadAll(c.file), c.content) << c.specification;
+    EXPECT_EQ(ReadAll(c.file), c.content) << c.name_and_options;
   }
   EXPECT_GT((deep / "X.TXT").string().size(), 79u);
 }

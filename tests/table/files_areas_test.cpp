@@ -185,7 +185,7 @@ TEST_F(FilesAreasTest, AFailedLockLeavesTheAreaEmpty) {
   EXPECT_EQ(errors::ErrorCode(), 0);
 }
 
-TEST_F(FilesAreasTest, EmptySpecificationOnlyCloses) {
+TEST_F(FilesAreasTest, EmptyNameOnlyCloses) {
   OpenPeople();
   table::USE("", nullptr, 0);
   EXPECT_EQ(errors::ErrorCode(), 0);
