@@ -10,12 +10,14 @@
 // record or node; a summary line ends the run. Exit 0 when sound, 1 with findings, 2 when the
 // catalogue could not be read. --repair then rebuilds the index files that failed, as start-up
 // does, under the tables' lock.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/companion_run.h"
 #include "app/companions.h"
 #include "app/index_files.h"
+#include "app/keys.h"
 #include "app/state.h"
 #include "app/tables.h"
 #include "index/check.h"
@@ -95,16 +97,24 @@ std::string FieldFault(const table::FieldEntry& field, std::string_view bytes) {
 
 void CheckRecords(const std::string& name, platform::File& file, const table::DbfHeader& header,
                   const std::vector<table::FieldEntry>& fields, int32_t whole) {
-  std::vector<uint8_t> record(header.record_length);
+  constexpr int32_t kBlockRecords = 1024;
+  std::vector<uint8_t> block;
   int faults = 0;
   for (int32_t n = 1; n <= whole; ++n) {
-    size_t got = 0;
-    uint64_t at = header.header_length + static_cast<uint64_t>(n - 1) * header.record_length;
-    if (file.ReadAt(at, record.data(), record.size(), &got) != 0 || got != record.size()) {
-      Report(name, "record " + std::to_string(n) + ": cannot be read");
-      return;
+    const int32_t in_block = (n - 1) % kBlockRecords;
+    if (in_block == 0) {
+      const int32_t count = std::min(kBlockRecords, whole - n + 1);
+      block.resize(static_cast<size_t>(count) * header.record_length);
+      size_t got = 0;
+      uint64_t at = header.header_length + static_cast<uint64_t>(n - 1) * header.record_length;
+      if (file.ReadAt(at, block.data(), block.size(), &got) != 0 || got != block.size()) {
+        Report(name, "records from " + std::to_string(n) + ": cannot be read");
+        return;
+      }
     }
-    std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
+    std::string_view bytes(
+        reinterpret_cast<const char*>(block.data()) + static_cast<size_t>(in_block) * header.record_length,
+        header.record_length);
     std::vector<std::string> found;
     if (bytes[0] != ' ' && bytes[0] != '*') found.push_back("deletion byte is not blank or *");
     for (const table::FieldEntry& field : fields) {
@@ -194,12 +204,19 @@ void CheckIndex(const CatalogueIndex& index) {
   }
   const int32_t count = table::RecCount();
   std::vector<int> seen(static_cast<size_t>(count) + 1, 0);
+  // Every record's key now, made in one pass through the table rather than a jump to each
+  // record in index order.
+  std::vector<char> keys(static_cast<size_t>(count) * kKeyLength, ' ');
+  for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
+    std::string key = index.key_maker();
+    key.resize(kKeyLength, ' ');
+    std::copy(key.begin(), key.end(), keys.begin() + (table::RecNo() - 1) * kKeyLength);
+  }
   indexes::CheckExpect expect;
-  expect.key_len = 50;
+  expect.key_len = kKeyLength;
   expect.record_count = count;
-  expect.key_of = [&index](int32_t recno) {
-    table::GO(recno);
-    return index.key_maker();
+  expect.key_of = [&keys](int32_t recno) {
+    return std::string(keys.data() + static_cast<size_t>(recno - 1) * kKeyLength, kKeyLength);
   };
   expect.visit = [&seen, count](const indexes::Node& node, int) {
     if (node.Real() && node.recno >= 1 && node.recno <= count) ++seen[node.recno];

@@ -79,6 +79,9 @@ class Checker {
   }
 
   void CheckTree() {
+    // The whole tree is visited in key order, which jumps about the file: read it all at once
+    // (up to kWholeFileNodes) rather than a window per jump.
+    if (result_.node_records <= kWholeFileNodes) ahead_nodes_ = result_.node_records;
     struct Frame {
       int32_t n;
       int32_t parent;
@@ -177,23 +180,25 @@ class Checker {
     return true;
   }
 
-  // Node n's record, from a read of up to kAheadNodes records from n on: the nodes of a run of
+  // Node n's record, from a read of up to ahead_nodes_ records from n on: the nodes of a run of
   // equal keys follow each other in the file, so a chain through one costs few reads.
   const uint8_t* Record(int32_t n) {
-    constexpr int64_t kAheadNodes = 64;
     if (n >= ahead_first_ && n < ahead_first_ + ahead_count_) {
       return ahead_.data() + static_cast<size_t>(n - ahead_first_) * node_size_;
     }
-    int64_t count = std::min<int64_t>(kAheadNodes, result_.node_records - n + 1);
+    const int64_t first = ahead_nodes_ == result_.node_records ? 1 : n;
+    int64_t count = std::min<int64_t>(ahead_nodes_, result_.node_records - first + 1);
     ahead_.resize(static_cast<size_t>(count * node_size_));
     size_t got = 0;
     ahead_count_ = 0;
-    if (file_.ReadAt(static_cast<uint64_t>(n) * node_size_, ahead_.data(), ahead_.size(), &got) != 0) {
+    if (file_.ReadAt(static_cast<uint64_t>(first) * node_size_, ahead_.data(), ahead_.size(), &got) !=
+        0) {
       return nullptr;
     }
-    ahead_first_ = n;
+    ahead_first_ = first;
     ahead_count_ = static_cast<int64_t>(got / node_size_);
-    return ahead_count_ > 0 ? ahead_.data() : nullptr;
+    if (n >= ahead_first_ + ahead_count_) return nullptr;
+    return ahead_.data() + static_cast<size_t>(n - ahead_first_) * node_size_;
   }
 
   void CheckChain(bool left, const char* which, const char* field, int32_t header_rec) {
@@ -234,7 +239,9 @@ class Checker {
   CheckResult& result_;
   int key_len_ = 0;
   uint64_t node_size_ = 0;
+  static constexpr int64_t kWholeFileNodes = 2'000'000;
   std::vector<uint8_t> ahead_;
+  int64_t ahead_nodes_ = 64;
   int64_t ahead_first_ = 0;
   int64_t ahead_count_ = 0;
 };
