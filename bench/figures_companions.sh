@@ -4,6 +4,8 @@
 #                                                          in the same order through an index
 #   import_csv   `folianta import csv` into an empty   vs  sqlite3 `.import --csv` into a table
 #                catalogue (five book indexes built)       with the five same-key indexes
+#   check        `folianta check` of a sound catalogue  vs  the start-up rebuild of its seven
+#                                                          index files
 #   BENCH <name> ours=<seconds> sqlite3=<seconds> ratio=<ours/sqlite3> target=<largest ratio>
 # Both sides are whole command runs, process start included. Usage: figures_companions.sh
 # <build dir>. BENCH_SIZES sets the export sizes ("100000 1000000"); the import runs at
@@ -43,11 +45,23 @@ import_figure() {  # dir
   figure import_csv_100k "$ours" sqlite3 "$theirs" 1.0
 }
 
+# check against the start-up rebuild of the seven index files: the rebuild is timed as check
+# --repair with no index file less check alone with no index file (the same table pass).
+check_figure() {  # dir books
+  local dir=$1 ours repair tables
+  (cd "$dir" && "$folianta" check --repair > /dev/null || true)
+  ours=$(mean_time : sh -c "cd '$dir' && '$folianta' check")
+  repair=$(mean_time "rm -f '$dir'/*.IND" sh -c "cd '$dir' && '$folianta' check --repair")
+  tables=$(mean_time "rm -f '$dir'/*.IND" sh -c "cd '$dir' && '$folianta' check")
+  figure "check_$(size_label "$2")" "$ours" rebuild "$(awk -v r="$repair" -v t="$tables" 'BEGIN { print r - t }')" 2
+}
+
 for books in $bench_sizes; do
   dir=$(mktemp -d)
   "$build/bench/catalogue_gen" "$dir/FO.DBF" "$books"
   echo "# $books books"
   export_figure "$dir" "$books"
   [ "$books" -eq 100000 ] && import_figure "$dir"
+  check_figure "$dir" "$books"
   rm -rf "$dir"
 done
