@@ -18,7 +18,6 @@
 #include "app/companions.h"
 #include "app/index_files.h"
 #include "app/keys.h"
-#include "app/state.h"
 #include "app/tables.h"
 #include "index/check.h"
 #include "platform/files.h"
@@ -183,19 +182,6 @@ bool CheckTable(const std::string& name) {
   return usable;
 }
 
-void OpenForKeys(const std::string& table_name) {
-  State& st = AppState();
-  table::Select(1);
-  if (table_name == "FO.DBF") {
-    table::USE("FO", st.book);
-  } else if (table_name == "WANT.DBF") {
-    table::USE("WANT", st.want);
-  } else {
-    table::USE("CONTACT", st.contact);
-  }
-  table::SetHideDeleted(false);
-}
-
 void CheckIndex(const CatalogueIndex& index) {
   if (!platform::FileExists(index.file)) {
     Report(index.file, "is missing (start-up builds it)");
@@ -244,7 +230,7 @@ void CheckIndex(const CatalogueIndex& index) {
 
 void CheckIndexesOf(const std::string& table_name) {
   try {
-    OpenForKeys(table_name);
+    companion::OpenTableInArea1(table_name);
   } catch (const companion::Failure& failure) {
     Report(table_name, failure.text);
     return;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/state.h"
 #include "datetime/dates.h"
 #include "errors/errors.h"
 #include "index/index.h"
@@ -22,6 +23,19 @@ void ThrowFailure() {
 }
 
 }  // namespace
+
+void OpenTableInArea1(std::string_view table_name) {
+  State& st = AppState();
+  table::Select(1);
+  if (table_name == "FO.DBF") {
+    table::USE("FO", st.book);
+  } else if (table_name == "WANT.DBF") {
+    table::USE("WANT", st.want);
+  } else {
+    table::USE("CONTACT", st.contact);
+  }
+  table::SetHideDeleted(false);
+}
 
 void Complain(std::string_view text) {
   std::fprintf(stderr, "folianta: %.*s\n", static_cast<int>(text.size()), text.data());

@@ -14,7 +14,6 @@
 #include "app/companions.h"
 #include "app/csv.h"
 #include "app/keys.h"
-#include "app/state.h"
 #include "app/tables.h"
 #include "errors/text.h"
 #include "platform/files.h"
@@ -41,19 +40,6 @@ struct ExportJob {
   bool deleted = false;
 };
 ExportJob job;
-
-void OpenTable(std::string_view table_name) {
-  State& st = AppState();
-  table::Select(1);
-  if (table_name == "FO.DBF") {
-    table::USE("FO", st.book);
-  } else if (table_name == "WANT.DBF") {
-    table::USE("WANT", st.want);
-  } else {
-    table::USE("CONTACT", st.contact);
-  }
-  table::SetHideDeleted(false);
-}
 
 // The record numbers of the table in the order of its key.
 std::vector<int32_t> OrderedRecords() {
@@ -163,7 +149,7 @@ int Export() {
     companion::Complain("export: " + job.file + " is one of the catalogue's own files");
     return companion::kExitCannot;
   }
-  OpenTable(job.what->table);
+  companion::OpenTableInArea1(job.what->table);
   if (job.file.empty()) return WriteCsv(stdout);
   std::FILE* stream = std::fopen(job.file.c_str(), "wb");
   if (stream == nullptr) {

@@ -27,11 +27,6 @@ class CatalogueTmuxTest : public testing::Test {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // A shell line that waits until the test creates the file `name` in the session directory.
-  std::string WaitForGo(const std::string& name) const {
-    return "while [ ! -f " + Quote((tmux.dir() / name).string()) + " ]; do sleep 0.05; done\n";
-  }
-  void Go(const std::string& name) const { std::ofstream(tmux.dir() / name) << ""; }
 
   // Runs the program in dir (relative to the session directory) between two `stty -a`.
   std::string RunLine(const std::string& dir, const std::string& prefix = "") const {
@@ -58,9 +53,9 @@ size_t Find(const std::string& text, const std::string& what, size_t from = 0) {
 
 TEST_F(CatalogueTmuxTest, FirstStartInALowerCaseDirectoryAddPageFindMarkAndQuit) {
   std::filesystem::create_directory(tmux.dir() / "my books");
-  ASSERT_TRUE(tmux.Start(WaitForGo("go") + RunLine("my books")));
+  ASSERT_TRUE(tmux.Start(tmux.WaitForGo("go") + RunLine("my books")));
   tmux.Tmux("pipe-pane -t main -o " + Quote("cat >> " + (tmux.dir() / "output").string()));
-  Go("go");
+  tmux.Go("go");
   ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
   std::string screen = tmux.Capture();
   EXPECT_NE(Find(screen, "[ Item # 0 of 0 ]"), std::string::npos) << screen;
@@ -258,7 +253,7 @@ TEST_F(CatalogueTmuxTest, AnIndexMadeStaleByAnotherProgramIsRebuilt) {
   std::filesystem::create_directory(tmux.dir() / "cat");
   std::string second = RunLine("cat");
   ASSERT_TRUE(tmux.Start("cd " + Quote((tmux.dir() / "cat").string()) + "\n" +
-                         Quote(ProgramPath()) + "\n" + WaitForGo("go") + second));
+                         Quote(ProgramPath()) + "\n" + tmux.WaitForGo("go") + second));
   ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
   for (const char* author : {"Bronte", "Christie"}) {
     tmux.SendKeys("A");
@@ -280,7 +275,7 @@ TEST_F(CatalogueTmuxTest, AnIndexMadeStaleByAnotherProgramIsRebuilt) {
                      " >/dev/null; echo $?")
                 .output,
             "0\n");
-  Go("go");
+  tmux.Go("go");
   ASSERT_TRUE(tmux.WaitFor("of 3 ]")) << tmux.Capture();
   tmux.SendKeys("Home");
   ASSERT_TRUE(tmux.WaitFor("AUTHOR: Austen")) << tmux.Capture();
@@ -311,7 +306,7 @@ TEST_F(CatalogueTmuxTest, ASignalInAFormLeavesTheTablesForTheNextStart) {
   std::string pid_file = (tmux.dir() / "pid").string();
   std::string record_pid = "sh -c 'echo $$ > " + pid_file + "; exec \"$0\"' ";
   ASSERT_TRUE(
-      tmux.Start(RunLine("cat", record_pid) + WaitForGo("go") + RunLine("cat", "COUNTRY=049 ")));
+      tmux.Start(RunLine("cat", record_pid) + tmux.WaitForGo("go") + RunLine("cat", "COUNTRY=049 ")));
   ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
   tmux.SendKeys("A");
   Type("Müller, Jürgen");
@@ -334,7 +329,7 @@ TEST_F(CatalogueTmuxTest, ASignalInAFormLeavesTheTablesForTheNextStart) {
   EXPECT_EQ(RunShell(dbf).output, "[('Müller, Jürgen', 'ÜBER ALLES')]\n");
 
   std::ofstream(tmux.dir() / "cat" / "FOS.IND", std::ios::trunc) << std::string(300, '\x5A');
-  Go("go");
+  tmux.Go("go");
   ASSERT_TRUE(tmux.WaitFor(GermanToday())) << tmux.Capture();
   ASSERT_TRUE(tmux.WaitFor("AUTHOR: Müller, Jürgen")) << tmux.Capture();
   EXPECT_NE(Find(tmux.Capture(), "COST:      0,00 DATE: " + GermanToday()), std::string::npos)

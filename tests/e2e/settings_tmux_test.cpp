@@ -18,11 +18,6 @@ class SettingsTmuxTest : public testing::Test {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // Waits until the test creates the file `name` in the session directory.
-  std::string WaitForGo(const std::string& name) const {
-    return "while [ ! -f " + Quote((tmux.dir() / name).string()) + " ]; do sleep 0.05; done\n";
-  }
-  void Go(const std::string& name) const { std::ofstream(tmux.dir() / name) << ""; }
 
   void Quit() const {
     tmux.SendKeys("Q");
@@ -38,7 +33,7 @@ TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4ShiftsTheReportAndIsReadAtTheNex
   std::filesystem::create_directory(books);
   std::string run = "cd " + Quote(books.string()) + "\nunset NO_COLOR\n" + Quote(ProgramPath()) +
                     "\necho \"rc=$?\"\n";
-  ASSERT_TRUE(tmux.Start(run + WaitForGo("again") + run + "echo END\n"));
+  ASSERT_TRUE(tmux.Start(run + tmux.WaitForGo("again") + run + "echo END\n"));
   ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
 
   tmux.SendKeys("F4");
@@ -89,7 +84,7 @@ TEST_F(SettingsTmuxTest, LeftMarginChangedWithF4ShiftsTheReportAndIsReadAtTheNex
   Quit();
   ASSERT_TRUE(tmux.WaitFor("rc=0")) << tmux.Capture();
 
-  Go("again");
+  tmux.Go("again");
   ASSERT_TRUE(tmux.WaitFor("Display next book")) << tmux.Capture();
   // The new background: green (SGR 42) behind the book screen.
   EXPECT_NE(tmux.Capture(true).find("42m"), std::string::npos);

@@ -83,6 +83,13 @@ class TmuxSession {
                .status == 0;
   }
 
+  // A shell line for a script that waits until the test calls Go(name), so a test can act
+  // between two runs of the program in one pane.
+  std::string WaitForGo(const std::string& name) const {
+    return "while [ ! -f " + Quote((dir_ / name).string()) + " ]; do sleep 0.05; done\n";
+  }
+  void Go(const std::string& name) const { std::ofstream(dir_ / name) << ""; }
+
   RunResult Tmux(const std::string& args) const {
     return RunShell("env -u TMUX LC_ALL=C.UTF-8 tmux -S " + Quote((dir_ / "tmux.sock").string()) +
                     " -f " + Quote((dir_ / "tmux.conf").string()) + " " + args + " 2>&1");
