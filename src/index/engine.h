@@ -61,10 +61,10 @@ struct Descriptor {
   int node_size = 0;  // R = K + 21
   bool soundex = false;
   bool descending = false;
-  Header header;   // in memory
-  Header on_disk;  // as the file holds it
+  Header header;          // in memory
+  Header on_disk;         // as the file holds it
   bool changing = false;  // the file's header is marked: a change of its nodes has not ended
-  Node current;    // the node all traversal and maintenance works on
+  Node current;           // the node all traversal and maintenance works on
   std::string stored_key;
   bool at_start = false;
   bool at_end = false;
@@ -76,15 +76,14 @@ struct Descriptor {
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
   std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
   bool record_map_made = false;
-  // First node of a run of equal keys -> its last node and the generation it was seen in; only
-  // entries of the current generation hold (forgetting every run is one increment).
+  // First node of a chain of Right links -> its last node and the generation it was seen in;
+  // only entries of the current generation hold (forgetting every chain is one increment).
   struct RunEndEntry {
     int32_t last = 0;
     uint32_t generation = 0;
   };
   std::unordered_map<int32_t, RunEndEntry> run_ends;
   std::vector<uint64_t> run_heads;  // a bit for every node that has an entry (of any generation)
-  std::unordered_map<size_t, std::vector<int32_t>> runs_of_key;  // key hash -> first nodes
   uint32_t run_generation = 1;
   int64_t live_runs = 0;  // entries made in the current generation
 
@@ -241,7 +240,6 @@ struct NodeLinks {
   int32_t recno = 0;
   int32_t left = 0;
   int32_t right = 0;
-  bool in_place = false;  // the key lies in the file's bytes in memory, not in scratch
 };
 NodeLinks Links(const Slot& s, int32_t n, Node* scratch);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
@@ -257,17 +255,19 @@ bool NodeOfRecord(const Slot& s, int32_t recno, std::string_view key, Node* out)
 void NoteNode(Descriptor& d, const Node& node);
 void ForgetRecord(Descriptor& d, int32_t recno);
 
-// ---- Runs of equal keys (runs.cpp) ----
+// ---- Runs of Right links (runs.cpp) ----
 
-// The last node of the remembered run of equal keys that starts at node first (first itself
+// The last node of the remembered chain of Right links that starts at node first (first itself
 // when none is remembered).
 int32_t RunEnd(const Descriptor& d, int32_t first);
-// Follows one descent over the nodes it visits, remembering the long runs of equal keys it
-// walks along Right links.
+// Follows one descent over the nodes it visits, remembering the long chains of Right links it
+// walks.
 class RunWalk {
  public:
   // Node n was visited and the descent goes on to its Right (right) or Left link.
-  void Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right);
+  void Visit(Descriptor& d, int32_t n, bool right);
+  // The descent jumped along a remembered chain.
+  void Jumped();
   // The descent stopped.
   void End(Descriptor& d);
 
@@ -275,11 +275,21 @@ class RunWalk {
   int32_t first_ = 0;
   int32_t last_ = 0;
   int64_t length_ = 0;
-  std::string_view key_;                 // the run's key: in place, or in copy_
-  std::array<char, kKeyCapacity> copy_{};
 };
+// Where a descent that goes Right at node n goes on: to the end of the chain remembered from n
+// when the descent would go Right there as well (goes_right on that node's key), else to next,
+// n's Right link.
+template <typename GoesRight>
+int32_t PastRun(const Slot& s, int32_t n, int32_t next, GoesRight goes_right, RunWalk& walk) {
+  int32_t last = RunEnd(*s.d, n);
+  if (last == n) return next;
+  Node scratch;
+  if (!goes_right(Links(s, last, &scratch).key)) return next;
+  walk.Jumped();
+  return last;
+}
 // Called before node is written over old_record (its bytes where memory holds them, else
-// nullptr): forgets the remembered runs when the write may change one.
+// nullptr): forgets the remembered chains when the write may change one.
 void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node);
 
 // ---- Keys (keys.cpp) ----

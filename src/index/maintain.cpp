@@ -104,7 +104,7 @@ void DeleteWithTwoChildren(const Slot& s, const Node& n) {
 
 // The node below which a new key goes: left where the key is less than a node's key, else
 // right, until the link to follow is empty. Buffered nodes are compared in place; a remembered
-// run of equal keys is passed in one step.
+// chain of Right links is passed in one step.
 int32_t DescendToLeaf(const Slot& s, std::string_view key) {
   Descriptor& d = *s.d;
   int32_t n = 1;
@@ -114,9 +114,12 @@ int32_t DescendToLeaf(const Slot& s, std::string_view key) {
   while (true) {
     NodeLinks at = Links(s, n, &node);
     bool less = CompareKeys(key, at.key) < 0;
-    walk.Visit(d, n, at, !less);
+    walk.Visit(d, n, !less);
     int32_t next = less ? at.left : at.right;
-    if (!less && RunEnd(d, n) != n) next = RunEnd(d, n);
+    if (!less) {
+      next = PastRun(
+          s, n, next, [&](std::string_view k) { return CompareKeys(key, k) >= 0; }, walk);
+    }
     if (next == 0) {
       walk.End(d);
       return n;

@@ -123,9 +123,12 @@ bool Seek(const Slot& s, std::string_view text, SeekMode mode) {
     if (at.recno != 0) last_seen = n;
     bool not_below = CompareKeys(at.key.substr(0, t.size()), t) >= 0;
     if (not_below) candidate = n;
-    walk.Visit(d, n, at, !not_below);
+    walk.Visit(d, n, !not_below);
     int32_t next = not_below ? at.left : at.right;
-    if (!not_below && RunEnd(d, n) != n) next = RunEnd(d, n);
+    if (!not_below) {
+      auto below = [&](std::string_view k) { return CompareKeys(k.substr(0, t.size()), t) < 0; };
+      next = PastRun(s, n, next, below, walk);
+    }
     if (next == 0) break;
     CountStep(s, steps, next);
     n = next;

@@ -1,9 +1,11 @@
 // The engine against a model: thousands of random appends, replaces, packs, rebuilds and order
 // changes on a table with four open indexes (ascending, DESCENDING, SOUNDEX, and a second
 // field), each checked against the order the model gives: keys as stored, equal keys in the
-// order they entered the index. Once with the node cache and the read buffer, once reading
-// every node from the file.
+// order they entered the index. A quarter of the names come in ascending order, as new books'
+// keys ending in their record number do. Once with the node cache and the read buffer, once
+// reading every node from the file.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -82,6 +84,11 @@ class ModelTest : public IndexTest, public ::testing::WithParamInterface<bool> {
     static const char* const kNames[] = {"SMITH", "SMYTH",  "SMITHE", "JONES", "JOHNS",
                                          "BROWN", "BRAUN",  "ADAMS",  "A",     "ZED",
                                          "SMI",   "ROBERT", "RUPERT"};
+    if (rng_() % 4 == 0) {  // ascending: new books' keys growing a chain of Right links
+      char s[8];
+      std::snprintf(s, sizeof s, "Q%04d", ascending_++ % 10000);
+      return s;
+    }
     if (rng_() % 8 == 0) {
       std::string s;
       for (int i = 1 + rng_() % 6; i > 0; --i) s += static_cast<char>('A' + rng_() % 26);
@@ -164,6 +171,7 @@ class ModelTest : public IndexTest, public ::testing::WithParamInterface<bool> {
   std::mt19937 rng_{20240601};
   std::vector<ModelRecord> model_;
   int64_t next_seq_ = 1;
+  int ascending_ = 0;
   int step_ = 0;
   const char* files_[5] = {"", "NAMES.IND", "DESC.IND", "SOUND.IND", "TAGS.IND"};
 };

@@ -1,5 +1,7 @@
 // FIND, SoftSeek, single steps at the ends of the order, and positioning the controlling
 // index on a record the table moved to by number.
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "index_fixture.h"
@@ -120,6 +122,54 @@ TEST_F(IndexTest, FindAndAppendsPastALongRunOfEqualKeys) {
   expected.erase(expected.end() - 4, expected.end());
   expected.insert(expected.end(), {66, 30, 65, 64, 62});
   EXPECT_EQ(Walk(), expected);
+}
+
+// Keys appended in ascending order hang as a chain of Right links that descents jump along
+// once walked. A key between two of the chain, a Find short of its end, a key moved out of its
+// middle and its node number taken again must all land where a full walk lands.
+TEST_F(IndexTest, FindAndAppendsAlongAChainOfAscendingKeys) {
+  OpenTable();
+  Add("ALPHA");
+  Build(NameKey, "names");
+  Open(NameKey, "names", 1);
+  std::vector<std::string> names = {"ALPHA"};
+  auto add = [&](const std::string& name) {
+    Add(name);
+    names.push_back(name);
+  };
+  auto expected_order = [&] {
+    std::vector<int32_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i + 1);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return names[a - 1] < names[b - 1]; });
+    return order;
+  };
+  auto find = [](const std::string& text) {
+    indexes::FIND(text);
+    return indexes::Found() ? table::RecNo() : 0;
+  };
+  char name[16];
+  for (int i = 0; i < 60; ++i) {
+    std::snprintf(name, sizeof name, "K%03d", i * 10);
+    add(name);
+  }
+  EXPECT_EQ(find("K59"), 61);  // walked once, then jumped
+  EXPECT_EQ(find("K59"), 61);
+  EXPECT_EQ(find("K585"), 0);
+  EXPECT_EQ(find("K2"), 22);  // short of the chain's end
+  add("K595");                // 62: past the end
+  add("K305");                // 63: between two of the chain
+  EXPECT_EQ(find("K595"), 62);
+  EXPECT_EQ(find("K305"), 63);
+  EXPECT_EQ(find("K59"), 61);
+  Rename(31, "K999");  // out of the middle, to the far end
+  names[30] = "K999";
+  add("K600");  // 64: takes the moved node's number
+  add("K601");  // 65
+  EXPECT_EQ(find("K290"), 0);
+  EXPECT_EQ(find("K60"), 64);
+  EXPECT_EQ(find("K9"), 31);
+  EXPECT_EQ(Walk(), expected_order());
 }
 
 TEST_F(IndexTest, FindReportsAMissingTableOrIndex) {
