@@ -13,12 +13,16 @@ size_label() {  # books: 100k, 1m, 20k
 }
 
 # Reads a Google Benchmark CSV on stdin into the associative array named by $1: the benchmark's
-# name (without its /iterations... suffix) to its mean wall seconds per iteration.
+# name (without its /iterations... suffix) to its wall seconds per iteration. Of a benchmark run
+# several times (best_of.h) only the best run, its "_min" row, is read.
 read_benchmarks() {  # array-name
   local -n into=$1
   local name real unit
   while IFS=, read -r name _ real _ unit _; do
     name=${name//\"/}
+    case $name in
+      *_mean | *_median | *_stddev | *_cv) continue ;;
+    esac
     name=${name%%/*}
     case $unit in
       *ms*) into[$name]=$(awk -v t="$real" 'BEGIN { printf "%.6f", t / 1000 }') ;;
@@ -29,22 +33,25 @@ read_benchmarks() {  # array-name
   done < <(grep '^"BM_')
 }
 
-# The wall seconds of one run of a command, its output thrown away; prepare runs untimed first.
+# The wall seconds of one run of a command, its output thrown away; prepare runs untimed first,
+# then the dirty pages are written out (as bench/best_of.h's WriteBack before the engine's runs).
 run_time() {  # prepare command...
   local prepare=$1 start end
   shift
   eval "$prepare"
+  sync
   start=$(date +%s.%N)
   "$@" > /dev/null 2>&1 || true
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }'
 }
 
-# A tool's own work on a file without its process start: the mean of five runs on the file less
-# the mean of five runs on an empty file, after a warm-up run of each. In the command, FILE
-# stands for the file; prepare (untimed, before every run) may use it too.
+# A tool's own work on a file without its process start: the best of five runs on the file less
+# the best of five runs on an empty file, after a warm-up run of each (best, as the engine's
+# figures are). In the command, FILE stands for the file; prepare (untimed, before every run)
+# may use it too.
 tool_time() {  # file prepare command-with-FILE...
-  local file=$1 prepare=$2 empty total_full=0 total_empty=0 t
+  local file=$1 prepare=$2 empty best_full=1e9 best_empty=1e9 t
   shift 2
   empty=$(mktemp)
   local -a full_cmd=() empty_cmd=()
@@ -56,12 +63,12 @@ tool_time() {  # file prepare command-with-FILE...
   run_time "${prepare//FILE/$empty}" "${empty_cmd[@]}" > /dev/null
   for _ in 1 2 3 4 5; do
     t=$(run_time "${prepare//FILE/$file}" "${full_cmd[@]}")
-    total_full=$(awk -v a="$total_full" -v b="$t" 'BEGIN { print a + b }')
+    best_full=$(awk -v a="$best_full" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
     t=$(run_time "${prepare//FILE/$empty}" "${empty_cmd[@]}")
-    total_empty=$(awk -v a="$total_empty" -v b="$t" 'BEGIN { print a + b }')
+    best_empty=$(awk -v a="$best_empty" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
   done
   rm -f "$empty" "$empty".*
-  awk -v f="$total_full" -v e="$total_empty" 'BEGIN { printf "%.6f", (f - e) / 5 }'
+  awk -v f="$best_full" -v e="$best_empty" 'BEGIN { printf "%.6f", f - e }'
 }
 
 # The mean wall seconds of three runs of a whole command after a warm-up run; prepare runs

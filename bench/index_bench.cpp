@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "best_of.h"
 #include "catalogue_gen.h"
 #include "errors/errors.h"
 #include "errors/text.h"
@@ -178,6 +179,7 @@ void FreshCopy() {
                   fs::copy_options::overwrite_existing);
   }
   OpenWithIndexes("WORK.DBF", "W");
+  bench::WriteBack();
 }
 
 void BM_IndexOnAuthor(benchmark::State& state) {
@@ -187,7 +189,7 @@ void BM_IndexOnAuthor(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_IndexOnAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_IndexOnAuthor)->Apply(bench::BestOfFive);
 
 // The five files as the program builds them: from one pass over the table.
 void BM_IndexOnFive(benchmark::State& state) {
@@ -201,7 +203,7 @@ void BM_IndexOnFive(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_IndexOnFive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_IndexOnFive)->Apply(bench::BestOfFive);
 
 void BM_FindPrefix(benchmark::State& state) {
   MakeFiles();
@@ -217,7 +219,7 @@ void BM_FindPrefix(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_FindPrefix)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FindPrefix)->Apply(bench::BestOfFive);
 
 void BM_OrderedTraversal(benchmark::State& state) {
   MakeFiles();
@@ -230,7 +232,7 @@ void BM_OrderedTraversal(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_OrderedTraversal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OrderedTraversal)->Apply(bench::BestOfFive);
 
 void AppendAll(benchmark::State& state, const std::vector<bench::BookRecord>& books) {
   MakeFiles();
@@ -250,12 +252,12 @@ void AppendAll(benchmark::State& state, const std::vector<bench::BookRecord>& bo
 void BM_Append5(benchmark::State& state) {
   AppendAll(state, Work().appended);
 }
-BENCHMARK(BM_Append5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Append5)->Apply(bench::BestOfFive);
 
 void BM_AppendAscending(benchmark::State& state) {
   AppendAll(state, Work().ascending);
 }
-BENCHMARK(BM_AppendAscending)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AppendAscending)->Apply(bench::BestOfFive);
 
 void BM_Replace5(benchmark::State& state) {
   MakeFiles();
@@ -272,7 +274,7 @@ void BM_Replace5(benchmark::State& state) {
     Check(state);
   }
 }
-BENCHMARK(BM_Replace5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Replace5)->Apply(bench::BestOfFive);
 
 }  // namespace
 

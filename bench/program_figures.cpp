@@ -15,10 +15,12 @@
 //   search_nowhere <s>        Search for a text found nowhere, from Enter to the "not found."
 //                             notice
 //   rss <start> <after search> <peak> <after next>   resident sizes in KiB: at the first book
-//                             screen, back in the menu after the last Search, the largest over
-//                             the whole run, and after the Next presses
+//                             screen, back in the menu after the Searches (made before the Next
+//                             presses), the largest over the whole run, and after the Next presses
+// The times are each the best of several runs.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,10 +52,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kNextPresses = 10000;
 constexpr int kStartupRuns = 10;
-constexpr int kBuildRuns = 2;
+constexpr int kBuildRuns = 3;
 constexpr int kSearchRuns = 3;
 constexpr const char* kNowhere = "Xylophone Quartz";
-constexpr const char* kIndexFiles[] = {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND",
+constexpr const char* kIndexFiles[] = {"FOA.IND", "FOS.IND",  "FOT.IND",    "FOD.IND",
                                        "FOL.IND", "WANT.IND", "CONTACT.IND"};
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -141,10 +143,11 @@ double StartUp() {
   return Seconds(start, shown);
 }
 
-double Mean(int runs, const std::function<double()>& run) {
-  double total = 0;
-  for (int i = 0; i < runs; ++i) total += run();
-  return total / runs;
+// The shortest of several runs, as the Google Benchmark figures are taken (bench/best_of.h).
+double Best(int runs, const std::function<double()>& run) {
+  double best = run();
+  for (int i = 1; i < runs; ++i) best = std::min(best, run());
+  return best;
 }
 
 struct Session {
@@ -161,11 +164,13 @@ bool NotFoundShown() {
   return platform::headless::RowText(12).find("not found.") != std::string::npos;
 }
 
-// Start-up, Title order, Top, the Next presses, then the Searches, each answered at its notice.
-Session NextAndSearch() {
+// Start-up, the Searches (each answered at its notice), then Title order, Top and the Next
+// presses. The Searches come first so that the resident size after them is compared with the
+// size at start-up alone, not with the index pages the Next presses map.
+Session SearchAndNext() {
   Session s;
   Terminal terminal;
-  enum class Step { kStarted, kOrdered, kNext, kSearch, kPrompt, kSearching, kDone };
+  enum class Step { kStarted, kSearch, kPrompt, kSearching, kOrdered, kNext, kDone };
   Step step = Step::kStarted;
   int presses = 0, searches = 0;
   size_t bytes = 0;
@@ -185,8 +190,23 @@ Session NextAndSearch() {
     switch (step) {
       case Step::kStarted:
         s.rss_start = StatusKiB("VmRSS");
+        step = Step::kSearch;
+        [[fallthrough]];
+      case Step::kSearch:
+        if (searches < kSearchRuns) {
+          platform::headless::FeedKeys("S");
+          step = Step::kPrompt;
+          return;
+        }
+        s.rss_after_search = StatusKiB("VmRSS");
         platform::headless::FeedKeys("OT");  // Order, Title
         step = Step::kOrdered;
+        return;
+      case Step::kPrompt:  // the search starts at Enter
+        platform::headless::FeedKeys(std::string(kNowhere) + "\r");
+        errors::SetIdleProc(&Polled);
+        from = Clock::now();
+        step = Step::kSearching;
         return;
       case Step::kOrdered:
         platform::headless::FeedKeys("T");  // Top
@@ -199,26 +219,14 @@ Session NextAndSearch() {
           s.next_seconds = Seconds(from, now);
           s.bytes_per_press = static_cast<double>(bytes) / kNextPresses;
           s.rss_after_next = StatusKiB("VmRSS");
-          step = Step::kSearch;
-          break;
+          step = Step::kDone;
+          return;
         }
         ++presses;
         platform::headless::FeedKeys("N");
         return;
       default:
-        break;
-    }
-    if (step == Step::kSearch && searches < kSearchRuns) {
-      platform::headless::FeedKeys("S");
-      step = Step::kPrompt;
-    } else if (step == Step::kSearch) {
-      s.rss_after_search = StatusKiB("VmRSS");
-      step = Step::kDone;
-    } else if (step == Step::kPrompt) {  // the search starts at Enter
-      platform::headless::FeedKeys(std::string(kNowhere) + "\r");
-      errors::SetIdleProc(&Polled);
-      from = Clock::now();
-      step = Step::kSearching;
+        return;
     }
   });
   if (step != Step::kDone) {
@@ -245,17 +253,18 @@ int main(int argc, char** argv) {
   platform::OpenTerminal(platform::Backend::kHeadless);
 
   std::filesystem::current_path(big);
-  double build = Mean(kBuildRuns, [] {
+  double build = Best(kBuildRuns, [] {
     for (const char* name : kIndexFiles) std::filesystem::remove(name);
+    ::sync();  // untimed, as before the peer's runs
     return StartUp();
   });
-  double startup = Mean(kStartupRuns, StartUp);
-  Session session = NextAndSearch();
+  double startup = Best(kStartupRuns, StartUp);
+  Session session = SearchAndNext();
   long peak = StatusKiB("VmHWM");
 
   std::filesystem::current_path(small);
   StartUp();  // builds the small catalogue's index files
-  double startup_small = Mean(kStartupRuns, StartUp);
+  double startup_small = Best(kStartupRuns, StartUp);
 
   platform::CloseTerminal();
   std::printf("startup_build %.4f\n", build);

@@ -9,6 +9,7 @@
 
 #include "app/reports.h"
 #include "app/state.h"
+#include "best_of.h"
 #include "catalogue_gen.h"
 #include "datetime/dates.h"
 #include "errors/errors.h"
@@ -37,7 +38,7 @@ void BM_ReportToFile(benchmark::State& state) {
   table::CloseDbf();
   platform::CloseTerminal();
 }
-BENCHMARK(BM_ReportToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReportToFile)->Apply(bench::BestOfFive);
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "best_of.h"
 #include "catalogue_gen.h"
 #include "errors/text.h"
 
@@ -166,6 +167,7 @@ void MakeDatabases() {
 sqlite3* FreshCopy(const char* base) {
   std::filesystem::copy_file(At(base), At("w.db"),
                              std::filesystem::copy_options::overwrite_existing);
+  bench::WriteBack();
   return Open(At("w.db"));
 }
 
@@ -179,7 +181,7 @@ void BM_IndexOnFive(benchmark::State& state) {
     Close(db);
   }
 }
-BENCHMARK(BM_IndexOnFive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_IndexOnFive)->Apply(bench::BestOfFive);
 
 void BM_FindPrefix(benchmark::State& state) {
   MakeDatabases();
@@ -204,7 +206,7 @@ void BM_FindPrefix(benchmark::State& state) {
   sqlite3_finalize(find);
   Close(db);
 }
-BENCHMARK(BM_FindPrefix)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FindPrefix)->Apply(bench::BestOfFive);
 
 void BM_OrderedTraversal(benchmark::State& state) {
   MakeDatabases();
@@ -224,7 +226,7 @@ void BM_OrderedTraversal(benchmark::State& state) {
   sqlite3_finalize(scan);
   Close(db);
 }
-BENCHMARK(BM_OrderedTraversal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OrderedTraversal)->Apply(bench::BestOfFive);
 
 void InsertAll(benchmark::State& state, const std::vector<bench::BookRecord>& books) {
   MakeDatabases();
@@ -245,12 +247,12 @@ void InsertAll(benchmark::State& state, const std::vector<bench::BookRecord>& bo
 void BM_Append5(benchmark::State& state) {
   InsertAll(state, bench::WorkloadFor(Books()).appended);
 }
-BENCHMARK(BM_Append5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Append5)->Apply(bench::BestOfFive);
 
 void BM_AppendAscending(benchmark::State& state) {
   InsertAll(state, bench::WorkloadFor(Books()).ascending);
 }
-BENCHMARK(BM_AppendAscending)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AppendAscending)->Apply(bench::BestOfFive);
 
 void BM_Replace5(benchmark::State& state) {
   MakeDatabases();
@@ -270,7 +272,7 @@ void BM_Replace5(benchmark::State& state) {
     Close(db);
   }
 }
-BENCHMARK(BM_Replace5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Replace5)->Apply(bench::BestOfFive);
 
 // The same 997 books over and over, as table_bench's Append.
 void BM_Append(benchmark::State& state) {
@@ -283,6 +285,7 @@ void BM_Append(benchmark::State& state) {
     Exec(db, kCreateTable);
     sqlite3_stmt* insert = Prepare(db, InsertSql());
     const int64_t n = Books();
+    bench::WriteBack();
     state.ResumeTiming();
     for (int64_t i = 0; i < n; ++i) {
       BindBook(insert, books[static_cast<size_t>(i) % books.size()]);
@@ -292,7 +295,7 @@ void BM_Append(benchmark::State& state) {
     Close(db);
   }
 }
-BENCHMARK(BM_Append)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Append)->Apply(bench::BestOfFive);
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // default) in FOLIANTA_BENCH_DIR (a fresh temporary directory by default): the engine's search
 // for a text found nowhere, a pack with one book in ten deleted, a pass with SKIP(1) without an
 // index, and appending every book to an empty table; the pack and the appends close the table
-// inside the timing, as their peers close their files. The files stay in the directory for the comparison
-// tools of bench/figures_table.sh: FO.DBF, PACKSRC.DBF and APPENDED.DBF.
+// inside the timing, as their peers close their files. The files stay in the directory for the
+// comparison tools of bench/figures_table.sh: FO.DBF, PACKSRC.DBF and APPENDED.DBF.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "best_of.h"
 #include "catalogue_gen.h"
 #include "errors/errors.h"
 #include "table/table.h"
@@ -51,7 +52,7 @@ void BM_SearchNowhere(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_SearchNowhere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SearchNowhere)->Apply(bench::BestOfFive);
 
 void BM_Pack(benchmark::State& state) {
   MakeTables();
@@ -62,6 +63,7 @@ void BM_Pack(benchmark::State& state) {
     std::filesystem::copy_file(At("PACKSRC.DBF"), At("PACK.DBF"),
                                std::filesystem::copy_options::overwrite_existing);
     table::USE(At("PACK.DBF"), book);
+    bench::WriteBack();
     state.ResumeTiming();
     table::Pack();
     table::CloseDbf();
@@ -69,7 +71,7 @@ void BM_Pack(benchmark::State& state) {
   }
   std::filesystem::remove(At("PACK.DBF"));
 }
-BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Pack)->Apply(bench::BestOfFive);
 
 void BM_SkipPass(benchmark::State& state) {
   MakeTables();
@@ -84,7 +86,7 @@ void BM_SkipPass(benchmark::State& state) {
   Check(state);
   table::CloseDbf();
 }
-BENCHMARK(BM_SkipPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SkipPass)->Apply(bench::BestOfFive);
 
 void BM_Append(benchmark::State& state) {
   MakeTables();
@@ -99,6 +101,7 @@ void BM_Append(benchmark::State& state) {
     table::CreateDbf(At("APPENDED.DBF"), fields);
     table::USE(At("APPENDED.DBF"), book);
     const int64_t n = Books();
+    bench::WriteBack();
     state.ResumeTiming();
     for (int64_t i = 0; i < n; ++i) {
       book = books[static_cast<size_t>(i) % books.size()];
@@ -108,7 +111,7 @@ void BM_Append(benchmark::State& state) {
     Check(state);
   }
 }
-BENCHMARK(BM_Append)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Append)->Apply(bench::BestOfFive);
 
 }  // namespace
 
