@@ -10,7 +10,6 @@
 #define FOLIANTA_BENCH_BEST_OF_H_
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -29,12 +28,6 @@ inline void BestOf(benchmark::internal::Benchmark* b, int runs) {
 
 inline void BestOfFive(benchmark::internal::Benchmark* b) {
   BestOf(b, 5);
-}
-
-// Writes the machine's dirty pages out and waits: called untimed before a run that writes, so
-// that the run does not share the disk with the writeback of the copy made for it.
-inline void WriteBack() {
-  ::sync();
 }
 
 }  // namespace bench

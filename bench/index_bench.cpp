@@ -23,6 +23,7 @@
 
 #include "best_of.h"
 #include "catalogue_gen.h"
+#include "page_cache.h"
 #include "errors/errors.h"
 #include "errors/text.h"
 #include "index/index.h"
@@ -182,8 +183,15 @@ void FreshCopy() {
   bench::WriteBack();
 }
 
+// The catalogue and its five index files read into the page cache.
+void WarmCatalogue() {
+  bench::Warm({At("FO.DBF"), At("FOA.IND"), At("FOS.IND"), At("FOT.IND"), At("FOD.IND"),
+               At("FOL.IND")});
+}
+
 void BM_IndexOnAuthor(benchmark::State& state) {
   MakeFiles();
+  bench::Warm({At("FO.DBF")});
   table::USE(At("FO.DBF"), book);
   for (auto _ : state) indexes::Index_On(AuthorKey, At("FOAT"));
   Check(state);
@@ -194,6 +202,7 @@ BENCHMARK(BM_IndexOnAuthor)->Apply(bench::BestOfFive);
 // The five files as the program builds them: from one pass over the table.
 void BM_IndexOnFive(benchmark::State& state) {
   MakeFiles();
+  bench::Warm({At("FO.DBF")});
   table::USE(At("FO.DBF"), book);
   std::vector<std::string> names;
   for (const Order& o : kOrders) names.push_back(At(o.name + std::string("T")));
@@ -207,6 +216,7 @@ BENCHMARK(BM_IndexOnFive)->Apply(bench::BestOfFive);
 
 void BM_FindPrefix(benchmark::State& state) {
   MakeFiles();
+  WarmCatalogue();
   OpenWithIndexes("FO.DBF", "");
   for (auto _ : state) {
     int found = 0;
@@ -223,6 +233,7 @@ BENCHMARK(BM_FindPrefix)->Apply(bench::BestOfFive);
 
 void BM_OrderedTraversal(benchmark::State& state) {
   MakeFiles();
+  WarmCatalogue();
   OpenWithIndexes("FO.DBF", "");
   for (auto _ : state) {
     int64_t n = 0;

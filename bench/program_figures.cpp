@@ -45,6 +45,7 @@
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "table/table.h"
+#include "page_cache.h"
 
 namespace {
 
@@ -143,6 +144,12 @@ double StartUp() {
   return Seconds(start, shown);
 }
 
+// The catalogue in the current directory and its index files read into the page cache.
+void WarmCatalogue() {
+  bench::Warm({"FO.DBF"});
+  for (const char* name : kIndexFiles) bench::Warm({name});
+}
+
 // The shortest of several runs, as the Google Benchmark figures are taken (bench/best_of.h).
 double Best(int runs, const std::function<double()>& run) {
   double best = run();
@@ -203,6 +210,7 @@ Session SearchAndNext() {
         step = Step::kOrdered;
         return;
       case Step::kPrompt:  // the search starts at Enter
+        bench::Warm({"FO.DBF"});
         platform::headless::FeedKeys(std::string(kNowhere) + "\r");
         errors::SetIdleProc(&Polled);
         from = Clock::now();
@@ -255,16 +263,23 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(big);
   double build = Best(kBuildRuns, [] {
     for (const char* name : kIndexFiles) std::filesystem::remove(name);
-    ::sync();  // untimed, as before the peer's runs
+    bench::WriteBack();  // untimed, as before the peer's runs
+    bench::Warm({"FO.DBF"});
     return StartUp();
   });
-  double startup = Best(kStartupRuns, StartUp);
+  double startup = Best(kStartupRuns, [] {
+    WarmCatalogue();
+    return StartUp();
+  });
   Session session = SearchAndNext();
   long peak = StatusKiB("VmHWM");
 
   std::filesystem::current_path(small);
   StartUp();  // builds the small catalogue's index files
-  double startup_small = Best(kStartupRuns, StartUp);
+  double startup_small = Best(kStartupRuns, [] {
+    WarmCatalogue();
+    return StartUp();
+  });
 
   platform::CloseTerminal();
   std::printf("startup_build %.4f\n", build);

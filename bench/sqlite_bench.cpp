@@ -29,6 +29,7 @@
 
 #include "best_of.h"
 #include "catalogue_gen.h"
+#include "page_cache.h"
 #include "errors/text.h"
 
 namespace {
@@ -185,6 +186,7 @@ BENCHMARK(BM_IndexOnFive)->Apply(bench::BestOfFive);
 
 void BM_FindPrefix(benchmark::State& state) {
   MakeDatabases();
+  bench::Warm({At("base5.db")});
   sqlite3* db = Open(At("base5.db"));
   sqlite3_stmt* find = Prepare(db, std::string("SELECT ") + kColumns +
                                        " FROM books WHERE upper(author) >= ?1"
@@ -210,6 +212,7 @@ BENCHMARK(BM_FindPrefix)->Apply(bench::BestOfFive);
 
 void BM_OrderedTraversal(benchmark::State& state) {
   MakeDatabases();
+  bench::Warm({At("base5.db")});
   sqlite3* db = Open(At("base5.db"));
   sqlite3_stmt* scan =
       Prepare(db, std::string("SELECT ") + kColumns + " FROM books ORDER BY upper(author)");

@@ -14,6 +14,7 @@
 
 #include "best_of.h"
 #include "catalogue_gen.h"
+#include "page_cache.h"
 #include "errors/errors.h"
 #include "table/table.h"
 
@@ -41,6 +42,7 @@ void Check(benchmark::State& state) {
 
 void BM_SearchNowhere(benchmark::State& state) {
   MakeTables();
+  bench::Warm({At("FO.DBF")});
   bench::BookRecord book;
   table::Select(1);
   table::USE(At("FO.DBF"), book);
@@ -75,6 +77,7 @@ BENCHMARK(BM_Pack)->Apply(bench::BestOfFive);
 
 void BM_SkipPass(benchmark::State& state) {
   MakeTables();
+  bench::Warm({At("FO.DBF")});
   bench::BookRecord book;
   table::Select(1);
   table::USE(At("FO.DBF"), book);
