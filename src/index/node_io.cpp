@@ -165,10 +165,14 @@ void MakeCurrent(const Slot& s, const Node& node) {
 void MapFile(Descriptor& d) {
   uint64_t size = 0;
   size_t bytes = kHeaderBytes;
+  size_t reserve = 0;
   if (S().read_buffer_memory > 0 && d.file.Size(&size) == 0) {
     bytes = std::max<size_t>(bytes, size / d.node_size * d.node_size);
+    reserve = static_cast<size_t>(kRemapRecords) * d.node_size;
   }
-  if (d.file.MapPrefix(bytes) != 0 && bytes > kHeaderBytes) d.file.MapPrefix(kHeaderBytes);
+  if (d.file.MapPrefix(bytes, reserve) != 0 && bytes > kHeaderBytes) {
+    d.file.MapPrefix(kHeaderBytes);
+  }
   d.mapped_records = static_cast<int64_t>(d.file.Mapped().size() / d.node_size);
   // Blocks wholly inside the mapping are read from it from now on.
   size_t inside = static_cast<size_t>(d.mapped_records / kBlockRecords);
@@ -189,6 +193,8 @@ void Store(const Slot& s, const Node& node) {
     std::memcpy(d.file.Mapped().data() + offset, buf, d.node_size);
   } else if (int code = d.file.WriteAt(offset, buf, d.node_size)) {
     Fail(code, "Error writing index file: " + d.name);
+  } else if (node.self == d.mapped_records && d.file.GrowMapped(offset + d.node_size)) {
+    ++d.mapped_records;  // a new node right after the mapping joins it, for its next write
   }
   WriteThrough(d, node.self, buf);
   NoteNode(d, node);

@@ -425,7 +425,8 @@ File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       map_(std::exchange(other.map_, nullptr)),
-      map_size_(std::exchange(other.map_size_, 0)) {}
+      map_size_(std::exchange(other.map_size_, 0)),
+      map_length_(std::exchange(other.map_length_, 0)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -434,6 +435,7 @@ File& File::operator=(File&& other) noexcept {
     path_ = std::move(other.path_);
     map_ = std::exchange(other.map_, nullptr);
     map_size_ = std::exchange(other.map_size_, 0);
+    map_length_ = std::exchange(other.map_length_, 0);
   }
   return *this;
 }
@@ -564,25 +566,34 @@ int File::LockExclusive() {
   return result == 0 ? 0 : MapErrno(errno, IoContext::kGeneral);
 }
 
-int File::MapPrefix(size_t size) {
+int File::MapPrefix(size_t size, size_t reserve) {
   Unmap();
   if (fd_ < 0) return 6;
   if (int fault = InjectedFault(IoKind::kMap)) return fault;
   struct stat st;
   if (fstat(fd_, &st) != 0) return MapErrno(errno, IoContext::kRead);
   if (size == 0 || size > static_cast<uint64_t>(st.st_size)) return 13;
-  void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  // Pages of the reserve past the file's end are never touched until the file holds them.
+  void* at = mmap(nullptr, size + reserve, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (at == MAP_FAILED) return MapErrno(errno, IoContext::kGeneral);
   map_ = static_cast<uint8_t*>(at);
   map_size_ = size;
+  map_length_ = size + reserve;
   return 0;
+}
+
+bool File::GrowMapped(size_t size) {
+  if (map_ == nullptr || size > map_length_) return false;
+  map_size_ = std::max(map_size_, size);
+  return true;
 }
 
 void File::Unmap() {
   if (map_ == nullptr) return;
-  munmap(map_, map_size_);
+  munmap(map_, map_length_);
   map_ = nullptr;
   map_size_ = 0;
+  map_length_ = 0;
 }
 
 #ifdef FOLIANTA_FAULT_INJECTION

@@ -118,8 +118,13 @@ class File {
   // if WriteAt had written it, and survives the death of the process, without a system call.
   // The file must hold the bytes (13 otherwise); its cut must never go below them while they are
   // mapped. A file opened only for reading gives 5. A second call replaces the mapping; Close
-  // (and the destructor) unmaps it.
-  int MapPrefix(size_t size);
+  // (and the destructor) unmaps it. With a reserve, the mapping goes on for that many bytes past
+  // the prefix, so that bytes the file gains there can join Mapped() without a new mapping.
+  int MapPrefix(size_t size, size_t reserve = 0);
+  // Extends Mapped() to the first size bytes, once the file holds them (the caller has written
+  // them): true when they lie within the mapping and its reserve, false and nothing changed
+  // otherwise.
+  bool GrowMapped(size_t size);
   std::span<uint8_t> Mapped() const { return {map_, map_size_}; }
 
   const std::string& path() const { return path_; }
@@ -130,7 +135,8 @@ class File {
   int fd_ = -1;
   std::string path_;
   uint8_t* map_ = nullptr;
-  size_t map_size_ = 0;
+  size_t map_size_ = 0;    // the bytes of the file in Mapped()
+  size_t map_length_ = 0;  // the bytes mapped: map_size_ and the reserve still unused
 };
 
 // The kinds of operation the test hook counts: each File operation, and the directory

@@ -200,6 +200,27 @@ TEST_F(FilesTest, ReplaceFileRenamesOverAnExistingFile) {
   EXPECT_EQ(Content(At("D/NEW.DBF")), "work");
 }
 
+TEST_F(FilesTest, AMappingsReserveTakesInWhatTheFileGains) {
+  MakeFile("G.DAT", "0123");
+  File f;
+  ASSERT_EQ(f.Open(At("g.dat"), File::Mode::kReadWrite), 0);
+  ASSERT_EQ(f.MapPrefix(4, 8), 0);
+  EXPECT_EQ(f.Mapped().size(), 4u);
+  EXPECT_FALSE(f.GrowMapped(13));  // past the reserve
+  ASSERT_EQ(f.WriteAt(4, "4567", 4), 0);
+  ASSERT_TRUE(f.GrowMapped(8));
+  ASSERT_EQ(f.Mapped().size(), 8u);
+  EXPECT_EQ(f.Mapped()[5], '5');  // the write shows in the grown part
+  f.Mapped()[6] = 'x';            // and a store there is in the file
+  EXPECT_EQ(Content(At("G.DAT")), "012345x7");
+  EXPECT_TRUE(f.GrowMapped(6));  // never shrinks
+  EXPECT_EQ(f.Mapped().size(), 8u);
+  File moved = std::move(f);
+  EXPECT_FALSE(f.GrowMapped(8));
+  EXPECT_EQ(moved.Close(), 0);
+  EXPECT_FALSE(moved.GrowMapped(8));
+}
+
 TEST_F(FilesTest, AMappedPrefixIsTheFileItself) {
   MakeFile("M.DAT", "0123456789");
   File f;
