@@ -8,62 +8,72 @@
 namespace app {
 namespace {
 
-// A text field at its full width, upper-cased.
-template <int N>
-std::string Full(const PString<N>& field) {
-  std::string text = field.str();
-  text.resize(N, ' ');
-  return errors::Upper(text);
-}
+// A key built part by part in place: the parts joined, then blanks added and the whole cut to
+// kKeyLength characters, as appending 50 blanks and cutting does.
+class Key {
+ public:
+  Key() { text_.reserve(2 * kKeyLength); }
 
-// A text field upper-cased without its trailing blanks.
-template <int N>
-std::string Trimmed(const PString<N>& field) {
-  return errors::Upper(errors::RTrim(field.view()));
-}
+  // A text field at its full width, upper-cased.
+  template <int N>
+  Key& Full(const PString<N>& field) {
+    std::string_view text = field.view();
+    errors::AppendUpper(text_, text);
+    text_.append(N - text.size(), ' ');
+    return *this;
+  }
+  // A text field upper-cased without its trailing blanks.
+  template <int N>
+  Key& Trimmed(const PString<N>& field) {
+    errors::AppendUpper(text_, errors::RTrimView(field.view()));
+    return *this;
+  }
+  Key& Text(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  Key& RecordNumber() { return Text(errors::IntToStr(table::RecNo(), 6)); }
+  std::string Done() {
+    text_.resize(kKeyLength, ' ');
+    return std::move(text_);
+  }
 
-std::string RecordNumber() {
-  return errors::IntToStr(table::RecNo(), 6);
-}
-
-std::string Finish(std::string key) {
-  key += errors::Spaces(kKeyLength);
-  key.resize(kKeyLength);
-  return key;
-}
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
 std::string AuthorKey() {
   const BookRecord& b = AppState().book;
-  return Finish(Full(b.author) + Trimmed(b.title) + RecordNumber());
+  return Key().Full(b.author).Trimmed(b.title).RecordNumber().Done();
 }
 
 std::string SubjectKey() {
-  return Finish(Trimmed(AppState().book.subject) + RecordNumber());
+  return Key().Trimmed(AppState().book.subject).RecordNumber().Done();
 }
 
 std::string TitleKey() {
-  return Finish(Trimmed(AppState().book.title) + RecordNumber());
+  return Key().Trimmed(AppState().book.title).RecordNumber().Done();
 }
 
 std::string DateKey() {
-  return Finish(errors::RTrim(AppState().book.buy_date.view()) + RecordNumber());
+  return Key().Text(errors::RTrimView(AppState().book.buy_date.view())).RecordNumber().Done();
 }
 
 std::string LoanedKey() {
   const BookRecord& b = AppState().book;
-  return Finish(Full(b.loaned_to) + Trimmed(b.author) + Trimmed(b.title));
+  return Key().Full(b.loaned_to).Trimmed(b.author).Trimmed(b.title).Done();
 }
 
 std::string WantKey() {
   const WantRecord& w = AppState().want;
-  return Finish(Full(w.author) + Trimmed(w.title) + RecordNumber());
+  return Key().Full(w.author).Trimmed(w.title).RecordNumber().Done();
 }
 
 std::string ContactKey() {
   const ContactRecord& c = AppState().contact;
-  return Finish(Full(c.last) + Trimmed(c.first) + Full(c.company));
+  return Key().Full(c.last).Trimmed(c.first).Full(c.company).Done();
 }
 
 }  // namespace app

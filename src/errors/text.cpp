@@ -84,9 +84,13 @@ std::string FixedDigits(double x, int decimals) {
 
 }  // namespace
 
-std::string RTrim(std::string_view s) {
+std::string_view RTrimView(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string RTrim(std::string_view s) {
+  return std::string(RTrimView(s));
 }
 
 std::string LTrim(std::string_view s) {
@@ -135,10 +139,8 @@ uint8_t UpCaseChar(uint8_t c) {
   }
 }
 
-std::string Upper(std::string_view s) {
+void AppendUpper(std::string& out, std::string_view s) {
   bool german = CountrySettings().language == kLanguageGerman;
-  std::string out;
-  out.reserve(s.size());
   for (char ch : s) {
     auto c = static_cast<uint8_t>(ch);
     if (german && c == kSharpS) {
@@ -147,7 +149,15 @@ std::string Upper(std::string_view s) {
     }
     out += static_cast<char>(UpCaseChar(c));
   }
-  if (german && out.size() > kMaxText) out.resize(kMaxText);
+}
+
+std::string Upper(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendUpper(out, s);
+  if (CountrySettings().language == kLanguageGerman && out.size() > kMaxText) {
+    out.resize(kMaxText);
+  }
   return out;
 }
 

@@ -12,6 +12,7 @@ constexpr size_t kMaxText = 255;
 
 // Blanks (only ' ') removed from the end, the start, or both.
 std::string RTrim(std::string_view s);
+std::string_view RTrimView(std::string_view s);  // RTrim without the copy
 std::string LTrim(std::string_view s);
 std::string Trim(std::string_view s);
 std::string Spaces(int n);
@@ -25,6 +26,8 @@ std::string UpperAscii(std::string_view s);
 // that have a capital there; Upper also writes the German sharp s as "SS" under language 5.
 uint8_t UpCaseChar(uint8_t c);
 std::string Upper(std::string_view s);
+// Upper(s) appended to out, without Upper's cut at kMaxText (for keys built part by part).
+void AppendUpper(std::string& out, std::string_view s);
 int CountChar(char c, std::string_view s);
 int NthPos(int n, char c, std::string_view s);  // 1-based position, 0 when absent
 std::string IntToStr(int32_t n, int width);

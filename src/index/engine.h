@@ -76,16 +76,21 @@ struct Descriptor {
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
   std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
   bool record_map_made = false;
-  // First node of a chain of Right links -> its last node and the generation it was seen in;
-  // only entries of the current generation hold (forgetting every chain is one increment).
+  // First node of a chain of Right links -> its last node, whether all its keys are equal (a
+  // run) and the generation it was seen in. A run holds while its generation is run_generation,
+  // any other chain while it is chain_generation, so forgetting every chain is one increment.
   struct RunEndEntry {
     int32_t last = 0;
     uint32_t generation = 0;
+    bool equal = false;
   };
   std::unordered_map<int32_t, RunEndEntry> run_ends;
   std::vector<uint64_t> run_heads;  // a bit for every node that has an entry (of any generation)
+  std::unordered_map<size_t, std::vector<int32_t>> runs_of_key;  // key hash -> first nodes
+  uint32_t generation = 1;                                       // the last generation handed out
   uint32_t run_generation = 1;
-  int64_t live_runs = 0;  // entries made in the current generation
+  uint32_t chain_generation = 1;
+  int64_t live_runs = 0;  // entries made since every entry was last forgotten
 
   bool HeaderChanged() const { return !(header == on_disk); }
 };
@@ -258,16 +263,16 @@ void ForgetRecord(Descriptor& d, int32_t recno);
 // ---- Runs of Right links (runs.cpp) ----
 
 // The last node of the remembered chain of Right links that starts at node first (first itself
-// when none is remembered).
-int32_t RunEnd(const Descriptor& d, int32_t first);
+// when none is remembered); *equal tells whether all its keys are equal.
+int32_t RunEnd(const Descriptor& d, int32_t first, bool* equal);
 // Follows one descent over the nodes it visits, remembering the long chains of Right links it
 // walks.
 class RunWalk {
  public:
   // Node n was visited and the descent goes on to its Right (right) or Left link.
-  void Visit(Descriptor& d, int32_t n, bool right);
-  // The descent jumped along a remembered chain.
-  void Jumped();
+  void Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right);
+  // The descent jumped along a remembered chain (equal: a run of one key).
+  void Jumped(bool equal);
   // The descent stopped.
   void End(Descriptor& d);
 
@@ -275,21 +280,25 @@ class RunWalk {
   int32_t first_ = 0;
   int32_t last_ = 0;
   int64_t length_ = 0;
+  bool equal_ = true;  // every key since first_ is first_'s
+  size_t key_size_ = 0;
+  std::array<char, kKeyCapacity> key_{};  // first_'s key
 };
 // Where a descent that goes Right at node n goes on: to the end of the chain remembered from n
 // when the descent would go Right there as well (goes_right on that node's key), else to next,
 // n's Right link.
 template <typename GoesRight>
 int32_t PastRun(const Slot& s, int32_t n, int32_t next, GoesRight goes_right, RunWalk& walk) {
-  int32_t last = RunEnd(*s.d, n);
+  bool equal = false;
+  int32_t last = RunEnd(*s.d, n, &equal);
   if (last == n) return next;
   Node scratch;
   if (!goes_right(Links(s, last, &scratch).key)) return next;
-  walk.Jumped();
+  walk.Jumped(equal);
   return last;
 }
 // Called before node is written over old_record (its bytes where memory holds them, else
-// nullptr): forgets the remembered chains when the write may change one.
+// nullptr): forgets the remembered chains the write may change.
 void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node);
 
 // ---- Keys (keys.cpp) ----

@@ -114,7 +114,7 @@ int32_t DescendToLeaf(const Slot& s, std::string_view key) {
   while (true) {
     NodeLinks at = Links(s, n, &node);
     bool less = CompareKeys(key, at.key) < 0;
-    walk.Visit(d, n, !less);
+    walk.Visit(d, n, at, !less);
     int32_t next = less ? at.left : at.right;
     if (!less) {
       next = PastRun(

@@ -123,7 +123,7 @@ bool Seek(const Slot& s, std::string_view text, SeekMode mode) {
     if (at.recno != 0) last_seen = n;
     bool not_below = CompareKeys(at.key.substr(0, t.size()), t) >= 0;
     if (not_below) candidate = n;
-    walk.Visit(d, n, !not_below);
+    walk.Visit(d, n, at, !not_below);
     int32_t next = not_below ? at.left : at.right;
     if (!not_below) {
       auto below = [&](std::string_view k) { return CompareKeys(k.substr(0, t.size()), t) < 0; };

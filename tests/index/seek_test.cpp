@@ -172,6 +172,26 @@ TEST_F(IndexTest, FindAndAppendsAlongAChainOfAscendingKeys) {
   EXPECT_EQ(Walk(), expected_order());
 }
 
+// The last node of a remembered run of equal keys leaves it and its node number is taken for a
+// key far to the left: the next equal key must still go to the run's new end, not below the
+// node that once ended it.
+TEST_F(IndexTest, ARunWhoseLastNodeLeavesIsForgotten) {
+  OpenTable();
+  Add("ALPHA");
+  for (int i = 0; i < 20; ++i) Add("SMITH");
+  Add("TAYLOR");  // 22
+  Build(NameKey, "names");
+  Open(NameKey, "names", 1);
+  indexes::FIND("T");  // walks the run of SMITH to its end
+  ASSERT_TRUE(indexes::Found());
+  Rename(21, "AAA");  // the run's last record leaves; AAA takes its node
+  Add("SMITH");       // 23
+  std::vector<int32_t> expected = {21, 1};
+  for (int32_t r = 2; r <= 20; ++r) expected.push_back(r);
+  expected.insert(expected.end(), {23, 22});
+  EXPECT_EQ(Walk(), expected);
+}
+
 TEST_F(IndexTest, FindReportsAMissingTableOrIndex) {
   indexes::FIND("X");
   EXPECT_EQ(errors::ErrorCode(), 215);
