@@ -267,19 +267,15 @@ int main(int argc, char** argv) {
     bench::Warm({"FO.DBF"});
     return StartUp();
   });
-  double startup = Best(kStartupRuns, [] {
-    WarmCatalogue();
-    return StartUp();
-  });
+  WarmCatalogue();  // once: reading the files before every run would leave its caches cold
+  double startup = Best(kStartupRuns, StartUp);
   Session session = SearchAndNext();
   long peak = StatusKiB("VmHWM");
 
   std::filesystem::current_path(small);
   StartUp();  // builds the small catalogue's index files
-  double startup_small = Best(kStartupRuns, [] {
-    WarmCatalogue();
-    return StartUp();
-  });
+  WarmCatalogue();
+  double startup_small = Best(kStartupRuns, StartUp);
 
   platform::CloseTerminal();
   std::printf("startup_build %.4f\n", build);

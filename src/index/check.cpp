@@ -166,33 +166,50 @@ class Checker {
   // Node n, reached from node `from`; a finding when it is not in the file. The root (from 0)
   // is known to be there.
   bool Load(int32_t n, int32_t from, Node* node) {
-    if (n < 1 || n > result_.node_records) {
-      return Stop(from, "links to node " + Number(n) + ", beyond the file's " +
-                            Number(result_.node_records) + " nodes");
-    }
-    const uint8_t* buf = Record(n);
-    if (buf == nullptr) return Stop(n, "cannot be read");
+    const uint8_t* buf = Checked(n, from);
+    if (buf == nullptr) return false;
     *node = DecodeNode(buf, key_len_);
-    if (node->self != n) Add(n, "Self is " + Number(node->self));
-    if (buf[node_at::kKeyLen] != key_len_) {
-      Add(n, "key length byte " + Number(buf[node_at::kKeyLen]) + ", expected " + Number(key_len_));
-    }
     return true;
   }
 
-  // Node n's record, from a read of up to ahead_nodes_ records from n on: the nodes of a run of
-  // equal keys follow each other in the file, so a chain through one costs few reads.
+  // Node n's record with its Self and key length byte checked, or nullptr (with a finding)
+  // when it is not in the file.
+  const uint8_t* Checked(int32_t n, int32_t from) {
+    if (n < 1 || n > result_.node_records) {
+      Stop(from, "links to node " + Number(n) + ", beyond the file's " +
+                     Number(result_.node_records) + " nodes");
+      return nullptr;
+    }
+    const uint8_t* buf = Record(n);
+    if (buf == nullptr) {
+      Stop(n, "cannot be read");
+      return nullptr;
+    }
+    if (int32_t self = StoredSelf(buf); self != n) Add(n, "Self is " + Number(self));
+    if (buf[node_at::kKeyLen] != key_len_) {
+      Add(n, "key length byte " + Number(buf[node_at::kKeyLen]) + ", expected " + Number(key_len_));
+    }
+    return buf;
+  }
+
+  // Node n's record. A node right after the one asked for before continues a walk along the
+  // file (the nodes of a run of equal keys follow each other there): up to ahead_nodes_ records
+  // are read from it on, so a chain through a run costs few reads. Any other node is read alone.
   const uint8_t* Record(int32_t n) {
+    const bool along = n == previous_ + 1;
+    previous_ = n;
     if (n >= ahead_first_ && n < ahead_first_ + ahead_count_) {
       return ahead_.data() + static_cast<size_t>(n - ahead_first_) * node_size_;
     }
-    const int64_t first = ahead_nodes_ == result_.node_records ? 1 : n;
-    int64_t count = std::min<int64_t>(ahead_nodes_, result_.node_records - first + 1);
+    const bool whole = ahead_nodes_ == result_.node_records;
+    const int64_t first = whole ? 1 : n;
+    int64_t count = whole || along ? ahead_nodes_ : 1;
+    count = std::min<int64_t>(count, result_.node_records - first + 1);
     ahead_.resize(static_cast<size_t>(count * node_size_));
     size_t got = 0;
     ahead_count_ = 0;
-    if (file_.ReadAt(static_cast<uint64_t>(first) * node_size_, ahead_.data(), ahead_.size(), &got) !=
-        0) {
+    if (file_.ReadAt(static_cast<uint64_t>(first) * node_size_, ahead_.data(), ahead_.size(),
+                     &got) != 0) {
       return nullptr;
     }
     ahead_first_ = first;
@@ -208,9 +225,11 @@ class Checker {
     // A chain longer than the keys or the nodes there are runs in a circle.
     const int64_t most = std::min<int64_t>(result_.header.record_count, result_.node_records);
     for (int64_t steps = 0; steps <= most; ++steps) {
-      if (!Load(n, from, &node)) return;
-      int32_t next = left ? node.left : node.right;
+      const uint8_t* buf = Checked(n, from);
+      if (buf == nullptr) return;
+      int32_t next = StoredLink(buf, left);
       if (next == 0) {
+        node = DecodeNode(buf, key_len_);
         if (node.recno != header_rec) {
           Add(n, "holds the " + std::string(which) + " key, of record " + Number(node.recno) +
                      ", but " + field + " is " + Number(header_rec));
@@ -241,7 +260,8 @@ class Checker {
   uint64_t node_size_ = 0;
   static constexpr int64_t kWholeFileNodes = 2'000'000;
   std::vector<uint8_t> ahead_;
-  int64_t ahead_nodes_ = 64;
+  int64_t ahead_nodes_ = 256;
+  int32_t previous_ = 0;
   int64_t ahead_first_ = 0;
   int64_t ahead_count_ = 0;
 };
