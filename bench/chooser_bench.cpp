@@ -53,7 +53,9 @@ void MakeContacts() {
     bench::Random r{20240601};
     for (int i = 0; i < kContacts; ++i) {
       table::ClearRecord();
-      c.last.assign(std::string(r.Pick(kLast)) + (r.Below(4) == 0 ? "-" + std::to_string(i) : ""));
+      std::string last = r.Pick(kLast);
+      if (r.Below(4) == 0) last.append("-").append(std::to_string(i));
+      c.last.assign(last);
       c.first.assign(r.Pick(kFirst));
       c.company.assign(r.Pick(kCompany));
       table::Append();

@@ -124,7 +124,11 @@ void BindBook(sqlite3_stmt* stmt, const bench::BookRecord& b) {
 
 std::string InsertSql() {
   std::string sql = std::string("INSERT INTO books(") + kColumns + ") VALUES(";
-  for (int i = 1; i <= kTextColumns; ++i) sql += "?" + std::to_string(i) + (i < kTextColumns ? "," : ")");
+  for (int i = 1; i <= kTextColumns; ++i) {
+    sql += '?';
+    sql += std::to_string(i);
+    sql += i < kTextColumns ? ',' : ')';
+  }
   return sql;
 }
 
