@@ -69,6 +69,7 @@ struct Descriptor {
   bool at_start = false;
   bool at_end = false;
   int32_t recycled = 0;  // a deleted node's number waiting for the next insertion, 0 = none
+  int32_t reused = 0;    // that number once taken for a new node, until the node is written
   int64_t records = 0;   // records in the file, a partial last record counted
   uint64_t id = 0;       // unique per open, for the cache's owner
   int64_t run = 0;       // consecutive moving steps in one direction (+ forward, - back)
@@ -76,15 +77,16 @@ struct Descriptor {
   int64_t mapped_records = 0;    // whole records of the file mapped for writing
   std::vector<int32_t> node_of;  // record number -> node (-1: more than one), once made
   bool record_map_made = false;
-  // First node of a chain of Right links -> its last node, whether all its keys are equal (a
-  // run) and the generation it was seen in. A run holds while its generation is run_generation,
-  // any other chain while it is chain_generation, so forgetting every chain is one increment.
+  // First node of a chain of Right links -> its last node and the generation it was seen in:
+  // for runs of equal keys, and for longer chains of any keys from the same first node. A run
+  // holds while its generation is run_generation, a chain while it is chain_generation, so
+  // forgetting every one of a kind is one increment.
   struct RunEndEntry {
     int32_t last = 0;
     uint32_t generation = 0;
-    bool equal = false;
   };
   std::unordered_map<int32_t, RunEndEntry> run_ends;
+  std::unordered_map<int32_t, RunEndEntry> chain_ends;
   std::vector<uint64_t> run_heads;  // a bit for every node that has an entry (of any generation)
   std::unordered_map<size_t, std::vector<int32_t>> runs_of_key;  // key hash -> first nodes
   uint32_t generation = 1;                                       // the last generation handed out
@@ -262,44 +264,54 @@ void ForgetRecord(Descriptor& d, int32_t recno);
 
 // ---- Runs of Right links (runs.cpp) ----
 
-// The last node of the remembered chain of Right links that starts at node first (first itself
-// when none is remembered); *equal tells whether all its keys are equal.
-int32_t RunEnd(const Descriptor& d, int32_t first, bool* equal);
+// The last nodes of the remembered chain of Right links and run of equal keys that start at
+// node first (first itself for what is not remembered).
+struct RunEnds {
+  int32_t chain = 0;
+  int32_t run = 0;
+};
+RunEnds RunEndsOf(const Descriptor& d, int32_t first);
 // Follows one descent over the nodes it visits, remembering the long chains of Right links it
-// walks.
+// walks and the long runs of equal keys along them.
 class RunWalk {
  public:
   // Node n was visited and the descent goes on to its Right (right) or Left link.
   void Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right);
-  // The descent jumped along a remembered chain (equal: a run of one key).
-  void Jumped(bool equal);
+  // The descent jumped along a remembered chain or run.
+  void Jumped();
   // The descent stopped.
   void End(Descriptor& d);
 
  private:
-  int32_t first_ = 0;
+  void EndRun(Descriptor& d);
+
+  int32_t first_ = 0;  // the chain: its first and last node, its length
   int32_t last_ = 0;
   int64_t length_ = 0;
-  bool equal_ = true;  // every key since first_ is first_'s
+  bool mixed_ = false;     // the chain holds more than one key
+  int32_t run_first_ = 0;  // the run of equal keys the chain is in now
+  int32_t run_last_ = 0;
+  int64_t run_length_ = 0;
   size_t key_size_ = 0;
-  std::array<char, kKeyCapacity> key_{};  // first_'s key
+  std::array<char, kKeyCapacity> key_{};  // the run's key
 };
-// Where a descent that goes Right at node n goes on: to the end of the chain remembered from n
-// when the descent would go Right there as well (goes_right on that node's key), else to next,
-// n's Right link.
+// Where a descent that goes Right at node n goes on: to the end of the chain, else of the run,
+// remembered from n when the descent would go Right there as well (goes_right on that node's
+// key), else to next, n's Right link.
 template <typename GoesRight>
 int32_t PastRun(const Slot& s, int32_t n, int32_t next, GoesRight goes_right, RunWalk& walk) {
-  bool equal = false;
-  int32_t last = RunEnd(*s.d, n, &equal);
-  if (last == n) return next;
+  RunEnds ends = RunEndsOf(*s.d, n);
   Node scratch;
-  if (!goes_right(Links(s, last, &scratch).key)) return next;
-  walk.Jumped(equal);
-  return last;
+  for (int32_t last : {ends.chain, ends.run}) {
+    if (last == n || !goes_right(Links(s, last, &scratch).key)) continue;
+    walk.Jumped();
+    return last;
+  }
+  return next;
 }
 // Called before node is written over old_record (its bytes where memory holds them, else
 // nullptr): forgets the remembered chains the write may change.
-void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node);
+void NoteWrite(const Slot& s, const uint8_t* old_record, const Node& node);
 
 // ---- Keys (keys.cpp) ----
 

@@ -185,7 +185,7 @@ void MapFile(Descriptor& d) {
 
 void Store(const Slot& s, const Node& node) {
   Descriptor& d = *s.d;
-  if (d.live_runs > 0) NoteWrite(d, PeekRecord(s, node.self), node);
+  if (d.live_runs > 0) NoteWrite(s, PeekRecord(s, node.self), node);
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   EncodeNode(node, d.key_len, buf);
   uint64_t offset = static_cast<uint64_t>(node.self) * d.node_size;
@@ -246,6 +246,7 @@ int32_t NewNodeNumber(Descriptor& d) {
   if (d.recycled != 0) {
     int32_t n = d.recycled;
     d.recycled = 0;
+    d.reused = n;
     return n;
   }
   return static_cast<int32_t>(d.records);

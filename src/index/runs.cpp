@@ -3,10 +3,10 @@
 // book's key the largest of its group) hang one below the other, and equal keys (a build puts a
 // run of them below the first, an append goes after them) do too. A descent to the end of such
 // a chain walks all of it. The index remembers where each long chain of Right links a descent
-// followed ends (first node -> last node); a later descent that reaches the first node and
-// would go Right at the last one as well jumps there: every node on the way lies above the last
-// on its Right side, so its key is no greater than the last's and the descent would go Right at
-// it too.
+// followed ends (first node -> last node), and where the run of equal keys it starts with
+// ends; a later descent that reaches the first node and would go Right at the chain's last node
+// (else at the run's) jumps there: every node on the way lies above the last on its Right
+// side, so its key is no greater than the last's and the descent would go Right at it too.
 //
 // A remembered chain holds while the Right links along it stay as they are; keys never matter
 // to the jump, the tree keeps them ordered and the jump compares at the last node. Store shows
@@ -14,9 +14,12 @@
 // leaf) or changing a Left link keeps every chain. A write over a node whose old bytes are not
 // in memory to tell forgets them all. Replacing a Right link that was set (an unlink, a node
 // taken again) forgets every chain of distinct keys, but of the runs of equal keys only those of
-// the node's old key, the only run the node can belong to; so does changing a node's key, so
-// that a run's nodes always have its key. Replacing a book thus keeps the runs of every other
-// author.
+// the node's old key, the only run the node can belong to, and of those only the ones that end
+// at the node passed over when the new link skips it (an unlink, after which the run still
+// reaches its end); changing a node's key forgets the runs of its old key, so that a run's nodes
+// always have its key. A deleted node lies on no chain; when its number is taken again for a
+// new node, only what started at it is forgotten. Replacing a book thus keeps the runs of its
+// old author and of every other.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -26,7 +29,7 @@
 namespace indexes {
 namespace {
 
-// Chains shorter than this are walked every time; at most kMaxRuns are remembered.
+// Chains shorter than this are walked every time; at most kMaxRuns of each kind are remembered.
 constexpr int64_t kShortestRun = 8;
 constexpr size_t kMaxRuns = 65536;
 
@@ -36,6 +39,7 @@ size_t KeyHash(std::string_view key) {
 
 void DropEntries(Descriptor& d) {
   d.run_ends.clear();
+  d.chain_ends.clear();
   d.run_heads.clear();
   d.runs_of_key.clear();
   d.live_runs = 0;
@@ -52,7 +56,7 @@ uint32_t FreshGeneration(Descriptor& d) {
   return d.generation;
 }
 
-// Forgets every chain of distinct keys.
+// Forgets every chain (the runs stay).
 void ForgetChains(Descriptor& d) {
   d.chain_generation = FreshGeneration(d);
 }
@@ -65,15 +69,25 @@ void ForgetRuns(Descriptor& d) {
   d.live_runs = 0;
 }
 
-// Forgets the remembered runs of one key (and of any key with the same hash).
-void ForgetKey(Descriptor& d, std::string_view key) {
+// Forgets the remembered runs of one key (and of any key with the same hash); with an end, only
+// those that end at that node.
+void ForgetKey(Descriptor& d, std::string_view key, int32_t end = 0) {
   auto it = d.runs_of_key.find(KeyHash(key));
   if (it == d.runs_of_key.end()) return;
-  for (int32_t first : it->second) {
+  std::erase_if(it->second, [&](int32_t first) {
     auto entry = d.run_ends.find(first);
-    if (entry != d.run_ends.end() && entry->second.equal) entry->second.generation = 0;
-  }
-  d.runs_of_key.erase(it);
+    if (entry == d.run_ends.end()) return true;
+    if (end != 0 && entry->second.last != end) return false;
+    entry->second.generation = 0;
+    return true;
+  });
+  if (it->second.empty()) d.runs_of_key.erase(it);
+}
+
+// Forgets the chain and the run that start at node n.
+void ForgetHead(Descriptor& d, int32_t n) {
+  if (auto run = d.run_ends.find(n); run != d.run_ends.end()) run->second.generation = 0;
+  if (auto chain = d.chain_ends.find(n); chain != d.chain_ends.end()) chain->second.generation = 0;
 }
 
 bool MarkedHead(const Descriptor& d, int32_t n) {
@@ -87,16 +101,26 @@ void MarkHead(Descriptor& d, int32_t n) {
   d.run_heads[word] |= uint64_t{1} << (n % 64);
 }
 
+int32_t LastOf(const std::unordered_map<int32_t, Descriptor::RunEndEntry>& ends, int32_t first,
+               uint32_t generation) {
+  auto it = ends.find(first);
+  return it == ends.end() || it->second.generation != generation ? first : it->second.last;
+}
+
+void Remember(Descriptor& d, std::unordered_map<int32_t, Descriptor::RunEndEntry>& ends,
+              int32_t first, int32_t last, uint32_t generation) {
+  if (ends.size() >= kMaxRuns) DropEntries(d);
+  ends[first] = {last, generation};
+  ++d.live_runs;
+  MarkHead(d, first);
+}
+
 }  // namespace
 
-int32_t RunEnd(const Descriptor& d, int32_t first, bool* equal) {
-  if (d.live_runs == 0 || !MarkedHead(d, first)) return first;
-  auto it = d.run_ends.find(first);
-  if (it == d.run_ends.end()) return first;
-  const Descriptor::RunEndEntry& entry = it->second;
-  if (entry.generation != (entry.equal ? d.run_generation : d.chain_generation)) return first;
-  *equal = entry.equal;
-  return entry.last;
+RunEnds RunEndsOf(const Descriptor& d, int32_t first) {
+  if (d.live_runs == 0 || !MarkedHead(d, first)) return {first, first};
+  return {LastOf(d.chain_ends, first, d.chain_generation),
+          LastOf(d.run_ends, first, d.run_generation)};
 }
 
 void RunWalk::Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right) {
@@ -104,44 +128,69 @@ void RunWalk::Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right) {
   if (first_ == 0) {
     first_ = n;
     length_ = 0;
-    equal_ = true;
+    mixed_ = false;
+  }
+  if (run_first_ == 0 || at.key != std::string_view(key_.data(), key_size_)) {
+    if (run_first_ != 0) {
+      EndRun(d);
+      mixed_ = true;
+    }
+    run_first_ = n;
+    run_length_ = 0;
     key_size_ = std::min(at.key.size(), key_.size());
     std::memcpy(key_.data(), at.key.data(), key_size_);
-  } else if (equal_ && at.key != std::string_view(key_.data(), key_size_)) {
-    equal_ = false;
   }
-  last_ = n;
+  run_last_ = last_ = n;
+  ++run_length_;
   ++length_;
 }
 
-void RunWalk::Jumped(bool equal) {
+// A jump passes over nodes whose keys lie between those of the nodes on either side: when both
+// hold the run's key, so did every node passed.
+void RunWalk::Jumped() {
   length_ += kShortestRun;
-  equal_ = equal_ && equal;
+  run_length_ += kShortestRun;
+}
+
+void RunWalk::EndRun(Descriptor& d) {
+  if (run_first_ != 0 && run_length_ >= kShortestRun) {
+    Remember(d, d.run_ends, run_first_, run_last_, d.run_generation);
+    std::vector<int32_t>& firsts = d.runs_of_key[KeyHash({key_.data(), key_size_})];
+    if (std::find(firsts.begin(), firsts.end(), run_first_) == firsts.end()) {
+      firsts.push_back(run_first_);
+    }
+  }
+  run_first_ = 0;
 }
 
 void RunWalk::End(Descriptor& d) {
-  if (first_ != 0 && length_ >= kShortestRun) {
-    if (d.run_ends.size() >= kMaxRuns) DropEntries(d);
-    d.run_ends[first_] = {last_, equal_ ? d.run_generation : d.chain_generation, equal_};
-    ++d.live_runs;
-    MarkHead(d, first_);
-    if (equal_) {
-      std::vector<int32_t>& firsts = d.runs_of_key[KeyHash({key_.data(), key_size_})];
-      if (std::find(firsts.begin(), firsts.end(), first_) == firsts.end()) firsts.push_back(first_);
-    }
+  EndRun(d);
+  if (first_ != 0 && mixed_ && length_ >= kShortestRun) {
+    Remember(d, d.chain_ends, first_, last_, d.chain_generation);
   }
   first_ = 0;
 }
 
-void NoteWrite(Descriptor& d, const uint8_t* old_record, const Node& node) {
+void NoteWrite(const Slot& s, const uint8_t* old_record, const Node& node) {
+  Descriptor& d = *s.d;
   if (d.live_runs == 0 || node.self >= d.records) return;
   if (old_record == nullptr) return ForgetRuns(d);
   int32_t old_right = StoredLink(old_record, false);
   bool links_kept = old_right == node.right || old_right == 0;
+  if (!links_kept) ForgetChains(d);
+  if (node.self == d.reused) {  // a deleted node taken again: it lay on no chain since
+    d.reused = 0;
+    return ForgetHead(d, node.self);
+  }
   std::string_view old_key(reinterpret_cast<const char*>(StoredKey(old_record)),
                            static_cast<size_t>(d.key_len));
-  if (!links_kept) ForgetChains(d);
-  if (!links_kept || old_key != node.Key()) ForgetKey(d, old_key);
+  if (old_key != node.Key()) return ForgetKey(d, old_key);
+  if (links_kept) return;
+  // The Right link now passes over the node it named (an unlink): a run that went through that
+  // node still reaches its end, one that ended there does not.
+  const uint8_t* passed = PeekRecord(s, old_right);
+  bool passed_over = passed != nullptr && StoredLink(passed, false) == node.right;
+  ForgetKey(d, old_key, passed_over ? old_right : 0);
 }
 
 }  // namespace indexes
