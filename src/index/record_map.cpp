@@ -30,7 +30,9 @@ int32_t RecNoOfNode(const uint8_t* record, int32_t n) {
 void MakeMap(const Slot& s) {
   constexpr int32_t kChunkNodes = 4096;
   Descriptor& d = *s.d;
-  d.node_of.assign(static_cast<size_t>(RecCount()) + 1, 0);
+  const int32_t records = RecCount();
+  std::vector<int32_t>& node_of = d.node_of;
+  node_of.assign(static_cast<size_t>(records) + 1, 0);
   const size_t r = static_cast<size_t>(d.node_size);
   std::vector<uint8_t> chunk(kChunkNodes * r);
   Node node;
@@ -46,9 +48,9 @@ void MakeMap(const Slot& s) {
       } else if (PeekNode(s, n, &node)) {
         recno = node.recno;
       }
-      if (recno <= 0) continue;
-      bool taken = static_cast<size_t>(recno) < d.node_of.size() && d.node_of[recno] != 0;
-      Map(d, recno, taken ? kAmbiguous : n);
+      if (recno <= 0 || recno > records) continue;  // a damaged node may name any number
+      int32_t& mapped = node_of[static_cast<size_t>(recno)];
+      mapped = mapped != 0 ? kAmbiguous : n;
     }
   }
   d.record_map_made = true;
