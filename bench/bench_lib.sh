@@ -33,6 +33,21 @@ read_benchmarks() {  # array-name
   done < <(grep '^"BM_')
 }
 
+# Reads a Google Benchmark CSV on stdin as read_benchmarks does into the associative array named
+# by $1, keeping for each benchmark the best of the time already there and the one read.
+best_benchmarks() {  # array-name
+  local -n best=$1
+  local -A round=()
+  local name
+  read_benchmarks round
+  for name in "${!round[@]}"; do
+    if [ -z "${best[$name]:-}" ] ||
+      awk -v a="${round[$name]}" -v b="${best[$name]}" 'BEGIN { exit !(a < b) }'; then
+      best[$name]=${round[$name]}
+    fi
+  done
+}
+
 # The wall seconds of one run of a command, its output thrown away; prepare runs untimed first,
 # then the dirty pages are written out (as bench/best_of.h's WriteBack before the engine's runs).
 run_time() {  # prepare command...

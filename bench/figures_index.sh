@@ -9,7 +9,8 @@
 #   replace_5idx       10,000 replaces, five indexes  vs  10,000 autocommit UPDATEs
 #   append_ascending   append_5idx in ascending author order (information: the tree is never
 #                      rebalanced, so keys appended in order grow one side of it)
-# Usage: figures_index.sh <build dir>. Sizes as in bench_lib.sh.
+# Usage: figures_index.sh <build dir>. Sizes as in bench_lib.sh; BENCH_ROUNDS (2) rounds of
+# both sides.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,13 +20,18 @@ for books in $bench_sizes; do
   dir=$(mktemp -d)
   s=$(size_label "$books")
   declare -A ours=() peer=()
-  read_benchmarks ours < <(FOLIANTA_BENCH_DIR=$dir FOLIANTA_BENCH_BOOKS=$books \
-    "$build/bench/index_bench" --benchmark_format=csv 2>/dev/null)
-  rm -f "$dir"/*.IND "$dir"/WORK.DBF
-  read_benchmarks peer < <(FOLIANTA_BENCH_DIR=$dir FOLIANTA_BENCH_BOOKS=$books \
-    "$build/bench/sqlite_bench" --benchmark_format=csv \
-    --benchmark_filter='BM_(IndexOnFive|FindPrefix|OrderedTraversal|Append5|AppendAscending|Replace5)/' \
-    2>/dev/null)
+  # Rounds of our programs and the peer's in turn, the best of each kept, so that a spell of a
+  # slow machine falls on both sides.
+  for ((round = 1; round <= ${BENCH_ROUNDS:-2}; ++round)); do
+    best_benchmarks ours < <(FOLIANTA_BENCH_DIR=$dir FOLIANTA_BENCH_BOOKS=$books \
+      "$build/bench/index_bench" --benchmark_format=csv 2>/dev/null)
+    rm -f "$dir"/*.IND "$dir"/WORK.DBF
+    best_benchmarks peer < <(FOLIANTA_BENCH_DIR=$dir FOLIANTA_BENCH_BOOKS=$books \
+      "$build/bench/sqlite_bench" --benchmark_format=csv \
+      --benchmark_filter='BM_(IndexOnFive|FindPrefix|OrderedTraversal|Append5|AppendAscending|Replace5)/' \
+      2>/dev/null)
+    rm -f "$dir"/*.db
+  done
   echo "# $books books"
   figure "index_on_author_$s" "${ours[BM_IndexOnAuthor]}" sort \
     "$(tool_time "$dir/AUTHORS.TXT" : sort --parallel=1 FILE)" 3

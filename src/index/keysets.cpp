@@ -1,5 +1,6 @@
 // Keeping every open index of a work area current: the stored keys after each read, a node
-// for each appended record, and a moved node for each replaced record whose key changed.
+// for each appended record, and a moved node for each replaced record whose key changed (each
+// leaving the stored keys those of the record written).
 #include "index/engine.h"
 
 namespace indexes {
@@ -38,6 +39,7 @@ void ReplaceAllKeys() {
     }
     DeleteKey(s);
     InsertKey(s, key);
+    d.stored_key = std::move(key);
     EndChange(d);
   }
 }
@@ -59,6 +61,7 @@ void AppendAllKeys() {
     int32_t count = s.d->header.record_count + 1;
     InsertKey(s, key);
     s.d->header.record_count = count;
+    s.d->stored_key = std::move(key);
     EndChange(*s.d);
   }
 }

@@ -29,6 +29,7 @@ struct IndexHookTable {
   // follow): every open index of the area says in its header that it is being changed, so
   // that a death before those calls end leaves indexes that tell they are stale.
   void (*MarkKeysChanging)() = nullptr;
+  // Both leave the saved keys those of the record just written, as SaveKeys would.
   void (*ReplaceKeys)() = nullptr;
   void (*AppendKeys)() = nullptr;
   void (*CloseIndexes)() = nullptr;

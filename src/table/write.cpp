@@ -49,10 +49,7 @@ void Append() {
   if (!MarkKeysChanging(indexed)) return;
   if (!WriteRecord(*d, d->record_count() + 1)) return;
   FileToBuffer(*d);
-  if (indexed) {
-    IndexHooks().AppendKeys();
-    if (!Failed()) IndexHooks().SaveKeys();
-  }
+  if (indexed) IndexHooks().AppendKeys();
   d->record_number = d->record_count();
   d->at_end = d->at_beginning = false;
   CallAfterMove(*d);
@@ -77,10 +74,7 @@ void Replace() {
   if (!MarkKeysChanging(indexed)) return;
   if (!WriteRecord(*d, d->record_number)) return;
   FileToBuffer(*d);
-  if (indexed) {
-    IndexHooks().ReplaceKeys();
-    if (!Failed()) IndexHooks().SaveKeys();
-  }
+  if (indexed) IndexHooks().ReplaceKeys();
   CallAfterMove(*d);
   ShowPending();
 }
