@@ -311,7 +311,8 @@ int32_t PastRun(const Slot& s, int32_t n, int32_t next, GoesRight goes_right, Ru
 }
 // Called before node is written over old_record (its bytes where memory holds them, else
 // nullptr): forgets the remembered chains the write may change.
-void NoteWrite(const Slot& s, const uint8_t* old_record, const Node& node);
+// taken_again: the node's number was a deleted node's, taken for a new one.
+void NoteWrite(const Slot& s, const uint8_t* old_record, const Node& node, bool taken_again);
 
 // ---- Keys (keys.cpp) ----
 

@@ -185,7 +185,9 @@ void MapFile(Descriptor& d) {
 
 void Store(const Slot& s, const Node& node) {
   Descriptor& d = *s.d;
-  if (d.live_runs > 0) NoteWrite(s, PeekRecord(s, node.self), node);
+  const bool taken_again = node.self == d.reused;
+  if (taken_again) d.reused = 0;
+  if (d.live_runs > 0) NoteWrite(s, PeekRecord(s, node.self), node, taken_again);
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   EncodeNode(node, d.key_len, buf);
   uint64_t offset = static_cast<uint64_t>(node.self) * d.node_size;

@@ -171,17 +171,14 @@ void RunWalk::End(Descriptor& d) {
   first_ = 0;
 }
 
-void NoteWrite(const Slot& s, const uint8_t* old_record, const Node& node) {
+void NoteWrite(const Slot& s, const uint8_t* old_record, const Node& node, bool taken_again) {
   Descriptor& d = *s.d;
   if (d.live_runs == 0 || node.self >= d.records) return;
   if (old_record == nullptr) return ForgetRuns(d);
   int32_t old_right = StoredLink(old_record, false);
   bool links_kept = old_right == node.right || old_right == 0;
   if (!links_kept) ForgetChains(d);
-  if (node.self == d.reused) {  // a deleted node taken again: it lay on no chain since
-    d.reused = 0;
-    return ForgetHead(d, node.self);
-  }
+  if (taken_again) return ForgetHead(d, node.self);  // it has lain on no chain since deleted
   std::string_view old_key(reinterpret_cast<const char*>(StoredKey(old_record)),
                            static_cast<size_t>(d.key_len));
   if (old_key != node.Key()) return ForgetKey(d, old_key);
