@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -353,7 +354,15 @@ bool WalkToStoredKey(const Slot& s, std::string_view key);
 
 // ---- Maintenance (maintain.cpp) ----
 
-void InsertKey(const Slot& s, std::string_view key);
+// The leaves below which the keys go (left where a key is less than a node's key, else right,
+// from the root until the link to follow is empty), one key per slot. The descents go on side
+// by side, a node of each in turn, each asking for its next node ahead of its use: one
+// descent's node comes from memory while the others take their steps.
+std::vector<int32_t> DescendSideBySide(std::span<const Slot> slots,
+                                       std::span<const std::string> keys);
+// Inserts a node for the current record below leaf, where DescendSideBySide took its key (the
+// root's place when the table has one record).
+void InsertKey(const Slot& s, std::string_view key, int32_t leaf);
 void DeleteKey(const Slot& s);
 
 // ---- Key sets (keysets.cpp) ----

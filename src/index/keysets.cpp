@@ -11,7 +11,11 @@ void MarkAllChanging() {
   }
 }
 
+// Every node to move is found before the first moves, and the new keys' descents are taken
+// side by side.
 void ReplaceAllKeys() {
+  std::vector<Slot> moving;
+  std::vector<std::string> keys;
   for (int slot = 1; slot <= kMaxOrders; ++slot) {
     Slot s = WorkSlot(slot);
     if (s.d == nullptr) continue;
@@ -37,9 +41,15 @@ void ReplaceAllKeys() {
     if (!WalkToStoredKey(s, d.stored_key)) {
       Fail(254, "Stored Key " + d.stored_key + " not found. " + d.name + " [REPLACE]");
     }
-    DeleteKey(s);
-    InsertKey(s, key);
-    d.stored_key = std::move(key);
+    moving.push_back(s);
+    keys.push_back(std::move(key));
+  }
+  for (const Slot& s : moving) DeleteKey(s);
+  std::vector<int32_t> leaves = DescendSideBySide(moving, keys);
+  for (size_t i = 0; i < moving.size(); ++i) {
+    Descriptor& d = *moving[i].d;
+    InsertKey(moving[i], keys[i], leaves[i]);
+    d.stored_key = std::move(keys[i]);
     EndChange(d);
   }
 }
@@ -52,17 +62,25 @@ void SaveAllKeys() {
 }
 
 // The record count goes up only with the node: an index whose insertion failed keeps counting
-// one record less than the table, so that opening it again refuses it (222).
+// one record less than the table, so that opening it again refuses it (222). The keys are all
+// made, and their descents taken side by side, before the first node is written.
 void AppendAllKeys() {
+  std::vector<Slot> slots;
+  std::vector<std::string> keys;
   for (int slot = 1; slot <= kMaxOrders; ++slot) {
     Slot s = WorkSlot(slot);
     if (s.d == nullptr) continue;
-    std::string key = CheckedKey(*s.d, "");
-    int32_t count = s.d->header.record_count + 1;
-    InsertKey(s, key);
-    s.d->header.record_count = count;
-    s.d->stored_key = std::move(key);
-    EndChange(*s.d);
+    keys.push_back(CheckedKey(*s.d, ""));
+    slots.push_back(s);
+  }
+  std::vector<int32_t> leaves = DescendSideBySide(slots, keys);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Descriptor& d = *slots[i].d;
+    int32_t count = d.header.record_count + 1;
+    InsertKey(slots[i], keys[i], leaves[i]);
+    d.header.record_count = count;
+    d.stored_key = std::move(keys[i]);
+    EndChange(d);
   }
 }
 

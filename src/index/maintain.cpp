@@ -102,36 +102,77 @@ void DeleteWithTwoChildren(const Slot& s, const Node& n) {
   d.recycled = succ.self;
 }
 
-// The node below which a new key goes: left where the key is less than a node's key, else
-// right, until the link to follow is empty. Buffered nodes are compared in place; a remembered
-// chain of Right links is passed in one step.
-int32_t DescendToLeaf(const Slot& s, std::string_view key) {
-  Descriptor& d = *s.d;
-  int32_t n = 1;
-  int64_t steps = 0;
-  RunWalk walk;
-  Node node;
-  while (true) {
-    NodeLinks at = Links(s, n, &node);
-    bool less = CompareKeys(key, at.key) < 0;
-    walk.Visit(d, n, at, !less);
-    int32_t next = less ? at.left : at.right;
-    if (!less) {
-      next = PastRun(
-          s, n, next, [&](std::string_view k) { return CompareKeys(key, k) >= 0; }, walk);
-    }
-    if (next == 0) {
-      walk.End(d);
-      return n;
-    }
-    CountStep(s, steps, next);
-    n = next;
+// Asks for record n's bytes, which may span two cache lines, ahead of their use.
+void FetchAhead(const Slot& s, int32_t n) {
+  const uint8_t* record = PeekRecord(s, n);
+  if (record == nullptr) return;
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + s.d->node_size - 1);
+}
+
+// One descent, a node at a time. Buffered nodes are compared in place; a remembered chain of
+// Right links is passed in one step.
+class Descent {
+ public:
+  Descent(const Slot& s, std::string_view key);
+  // Visits one node; false once the leaf is reached.
+  bool Step();
+  int32_t leaf() const { return n_; }
+
+ private:
+  Slot s_;
+  std::string_view key_;
+  int32_t n_ = 1;
+  bool done_ = false;
+  int64_t steps_ = 0;
+  RunWalk walk_;
+  Node scratch_;
+};
+
+Descent::Descent(const Slot& s, std::string_view key) : s_(s), key_(key), done_(RecCount() == 1) {
+  if (!done_) FetchAhead(s_, n_);
+}
+
+bool Descent::Step() {
+  if (done_) return false;
+  Descriptor& d = *s_.d;
+  NodeLinks at = Links(s_, n_, &scratch_);
+  bool less = CompareKeys(key_, at.key) < 0;
+  walk_.Visit(d, n_, at, !less);
+  int32_t next = less ? at.left : at.right;
+  if (!less) {
+    auto goes_right = [&](std::string_view k) { return CompareKeys(key_, k) >= 0; };
+    next = PastRun(s_, n_, next, goes_right, walk_);
   }
+  if (next == 0) {
+    walk_.End(d);
+    done_ = true;
+    return false;
+  }
+  CountStep(s_, steps_, next);
+  n_ = next;
+  FetchAhead(s_, n_);
+  return true;
 }
 
 }  // namespace
 
-void InsertKey(const Slot& s, std::string_view key) {
+std::vector<int32_t> DescendSideBySide(std::span<const Slot> slots,
+                                       std::span<const std::string> keys) {
+  std::vector<Descent> descents;
+  descents.reserve(slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) descents.emplace_back(slots[i], keys[i]);
+  for (bool going = true; going;) {
+    going = false;
+    for (Descent& descent : descents) going |= descent.Step();
+  }
+  std::vector<int32_t> leaves;
+  leaves.reserve(descents.size());
+  for (const Descent& descent : descents) leaves.push_back(descent.leaf());
+  return leaves;
+}
+
+void InsertKey(const Slot& s, std::string_view key, int32_t leaf) {
   Descriptor& d = *s.d;
   Header& h = d.header;
   d.run = 0;
@@ -146,18 +187,18 @@ void InsertKey(const Slot& s, std::string_view key) {
     MakeCurrent(s, root);
     return;
   }
-  Node leaf = Load(s, DescendToLeaf(s, key));
-  bool was_last = leaf.recno == h.last_rec;
-  bool was_first = leaf.recno == h.first_rec;
-  bool left = CompareKeys(key, leaf.Key()) < 0;
+  Node parent = Load(s, leaf);
+  bool was_last = parent.recno == h.last_rec;
+  bool was_first = parent.recno == h.first_rec;
+  bool left = CompareKeys(key, parent.Key()) < 0;
 
   int32_t n = NewNodeNumber(d);
-  (left ? leaf.left : leaf.right) = n;
-  Store(s, leaf);
+  (left ? parent.left : parent.right) = n;
+  Store(s, parent);
   Node node;
   node.recno = RecNo();
   node.self = n;
-  node.parent = leaf.self;
+  node.parent = parent.self;
   node.SetKey(key);
   Store(s, node);
   MakeCurrent(s, node);
