@@ -248,6 +248,7 @@ struct NodeLinks {
   int32_t recno = 0;
   int32_t left = 0;
   int32_t right = 0;
+  bool in_place = false;  // the key is read in memory that holds the node for the whole walk
 };
 NodeLinks Links(const Slot& s, int32_t n, Node* scratch);
 // Counts one step of a walk; a walk longer than the file has nodes is a damaged file.
@@ -293,8 +294,8 @@ class RunWalk {
   int32_t run_first_ = 0;  // the run of equal keys the chain is in now
   int32_t run_last_ = 0;
   int64_t run_length_ = 0;
-  size_t key_size_ = 0;
-  std::array<char, kKeyCapacity> key_{};  // the run's key
+  std::string_view run_key_;              // the run's key: in place, else in copy_
+  std::array<char, kKeyCapacity> copy_;
 };
 // Where a descent that goes Right at node n goes on: to the end of the chain, else of the run,
 // remembered from n when the descent would go Right there as well (goes_right on that node's
@@ -302,6 +303,7 @@ class RunWalk {
 template <typename GoesRight>
 int32_t PastRun(const Slot& s, int32_t n, int32_t next, GoesRight goes_right, RunWalk& walk) {
   RunEnds ends = RunEndsOf(*s.d, n);
+  if (ends.chain == n && ends.run == n) return next;
   Node scratch;
   for (int32_t last : {ends.chain, ends.run}) {
     if (last == n || !goes_right(Links(s, last, &scratch).key)) continue;

@@ -132,7 +132,7 @@ NodeLinks Links(const Slot& s, int32_t n, Node* scratch) {
   if (const uint8_t* record = BufferedRecord(s, n)) {
     return {std::string_view(reinterpret_cast<const char*>(StoredKey(record)),
                              static_cast<size_t>(s.d->key_len)),
-            StoredRecNo(record), StoredLink(record, true), StoredLink(record, false)};
+            StoredRecNo(record), StoredLink(record, true), StoredLink(record, false), true};
   }
   *scratch = Load(s, n);
   return {scratch->Key(), scratch->recno, scratch->left, scratch->right};
