@@ -2,6 +2,7 @@
 #include "errors/text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -140,15 +141,26 @@ uint8_t UpCaseChar(uint8_t c) {
 }
 
 void AppendUpper(std::string& out, std::string_view s) {
-  bool german = CountrySettings().language == kLanguageGerman;
-  for (char ch : s) {
-    auto c = static_cast<uint8_t>(ch);
-    if (german && c == kSharpS) {
-      out += "SS";
-      continue;
+  static const std::array<char, 256> kUpper = [] {
+    std::array<char, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
+    return upper;
+  }();
+  const bool german = CountrySettings().language == kLanguageGerman;
+  if (german && s.find(static_cast<char>(kSharpS)) != std::string_view::npos) {
+    for (char ch : s) {
+      if (static_cast<uint8_t>(ch) == kSharpS) {
+        out += "SS";
+      } else {
+        out += kUpper[static_cast<uint8_t>(ch)];
+      }
     }
-    out += static_cast<char>(UpCaseChar(c));
+    return;
   }
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  std::transform(s.begin(), s.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                 [](char ch) { return kUpper[static_cast<uint8_t>(ch)]; });
 }
 
 std::string Upper(std::string_view s) {
