@@ -11,6 +11,7 @@
 // catalogue could not be read. --repair then rebuilds the index files that failed, as start-up
 // does, under the tables' lock.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,20 +78,19 @@ bool IsDate(std::string_view text) {
   return !(month == 2 && day == 29 && !leap);
 }
 
-// What is wrong with one field's bytes, or empty.
-std::string FieldFault(const table::FieldEntry& field, std::string_view bytes) {
-  std::string shown = '"' + std::string(bytes) + '"';
+// What is wrong with one field's bytes ("a number", "a date", "a logical"), or nullptr.
+const char* FieldFault(const table::FieldEntry& field, std::string_view bytes) {
   switch (field.type) {
     case 'N':
-      return IsNumber(bytes) ? "" : field.name + " holds " + shown + ", not a number";
+      return IsNumber(bytes) ? nullptr : "a number";
     case 'D':
-      return IsDate(bytes) ? "" : field.name + " holds " + shown + ", not a date";
+      return IsDate(bytes) ? nullptr : "a date";
     case 'L':
       return std::string_view("TtFfYyNn? ").find(bytes[0]) != std::string_view::npos
-                 ? ""
-                 : field.name + " holds " + shown + ", not a logical";
+                 ? nullptr
+                 : "a logical";
     default:
-      return {};
+      return nullptr;
   }
 }
 
@@ -114,17 +114,18 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
     std::string_view bytes(
         reinterpret_cast<const char*>(block.data()) + static_cast<size_t>(in_block) * header.record_length,
         header.record_length);
-    std::vector<std::string> found;
-    if (bytes[0] != ' ' && bytes[0] != '*') found.push_back("deletion byte is not blank or *");
-    for (const table::FieldEntry& field : fields) {
-      std::string fault = FieldFault(field, bytes.substr(field.offset, field.length));
-      if (!fault.empty()) found.push_back(fault);
-    }
-    for (const std::string& fault : found) {
+    auto found = [&](const std::string& fault) {
       if (++faults <= kMaxRecordFindings) {
         Report(name, "record " + std::to_string(n) + ": " + fault);
       } else {
         ++job.findings;
+      }
+    };
+    if (bytes[0] != ' ' && bytes[0] != '*') found("deletion byte is not blank or *");
+    for (const table::FieldEntry& field : fields) {
+      std::string_view field_bytes = bytes.substr(field.offset, field.length);
+      if (const char* not_a = FieldFault(field, field_bytes)) {
+        found(field.name + " holds \"" + std::string(field_bytes) + "\", not " + not_a);
       }
     }
   }
@@ -182,7 +183,32 @@ bool CheckTable(const std::string& name) {
   return usable;
 }
 
-void CheckIndex(const CatalogueIndex& index) {
+// A key as check remembers it for each record: 64 bits of it, so that the keys of every index of
+// a table can be made in one pass through it without holding them all (a stored key that hashes
+// the same as a different key now would go unseen, one chance in 2^64).
+uint64_t KeyHash(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
+std::string PaddedKey(const CatalogueIndex& index) {
+  std::string key = index.key_maker();
+  key.resize(kKeyLength, ' ');
+  return key;
+}
+
+// For each index, every record's key hash by record number, made in one pass through the table.
+std::vector<std::vector<uint64_t>> KeyHashes(const std::vector<const CatalogueIndex*>& indexes) {
+  const size_t count = static_cast<size_t>(table::RecCount());
+  std::vector<std::vector<uint64_t>> hashes(indexes.size(), std::vector<uint64_t>(count + 1));
+  for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      hashes[i][static_cast<size_t>(table::RecNo())] = KeyHash(PaddedKey(*indexes[i]));
+    }
+  }
+  return hashes;
+}
+
+void CheckIndex(const CatalogueIndex& index, const std::vector<uint64_t>& hashes) {
   if (!platform::FileExists(index.file)) {
     Report(index.file, "is missing (start-up builds it)");
     job.failed_indexes.push_back(index.file);
@@ -190,19 +216,15 @@ void CheckIndex(const CatalogueIndex& index) {
   }
   const int32_t count = table::RecCount();
   std::vector<int> seen(static_cast<size_t>(count) + 1, 0);
-  // Every record's key now, made in one pass through the table rather than a jump to each
-  // record in index order.
-  std::vector<char> keys(static_cast<size_t>(count) * kKeyLength, ' ');
-  for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
-    std::string key = index.key_maker();
-    key.resize(kKeyLength, ' ');
-    std::copy(key.begin(), key.end(), keys.begin() + (table::RecNo() - 1) * kKeyLength);
-  }
   indexes::CheckExpect expect;
   expect.key_len = kKeyLength;
   expect.record_count = count;
-  expect.key_of = [&keys](int32_t recno) {
-    return std::string(keys.data() + static_cast<size_t>(recno - 1) * kKeyLength, kKeyLength);
+  expect.key_is = [&hashes](int32_t recno, std::string_view key) {
+    return KeyHash(key) == hashes[static_cast<size_t>(recno)];
+  };
+  expect.key_of = [&index](int32_t recno) {
+    table::GO(recno);
+    return PaddedKey(index);
   };
   expect.visit = [&seen, count](const indexes::Node& node, int) {
     if (node.Real() && node.recno >= 1 && node.recno <= count) ++seen[node.recno];
@@ -235,9 +257,12 @@ void CheckIndexesOf(const std::string& table_name) {
     Report(table_name, failure.text);
     return;
   }
+  std::vector<const CatalogueIndex*> of_table;
   for (const CatalogueIndex& index : CatalogueIndexes()) {
-    if (table_name == index.table) CheckIndex(index);
+    if (table_name == index.table) of_table.push_back(&index);
   }
+  std::vector<std::vector<uint64_t>> hashes = KeyHashes(of_table);
+  for (size_t i = 0; i < of_table.size(); ++i) CheckIndex(*of_table[i], hashes[i]);
   table::CloseDbf();
 }
 

@@ -247,6 +247,7 @@ class Checker {
     // Only a record both the index and the table hold can be read for its key.
     if (!expect_.key_of || !InTable(node.recno)) return;
     if (expect_.record_count >= 0 && node.recno > expect_.record_count) return;
+    if (expect_.key_is && expect_.key_is(node.recno, node.Key())) return;
     std::string now = expect_.key_of(node.recno);
     if (now == node.Key()) return;
     Add(n, "key " + ShownKey(node.Key()) + " differs from record " + Number(node.recno) +

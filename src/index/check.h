@@ -32,6 +32,9 @@ struct CheckExpect {
   int32_t record_count = -1;  // the table's record count; -1: not compared
   // The key the table's record gives now; when set, the checked nodes' keys are compared.
   std::function<std::string(int32_t recno)> key_of;
+  // Optional, with key_of: whether a key is the one the record gives now, told without making
+  // it; key_of then makes only the keys that differ, for the finding.
+  std::function<bool(int32_t recno, std::string_view key)> key_is;
   // Called for each node of the tree in index order with its depth (kTree only).
   std::function<void(const Node& node, int depth)> visit;
 };
