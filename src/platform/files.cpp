@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -488,6 +490,17 @@ int File::Close() {
   if (fault != 0) return fault;
   if (result != 0 && errno != EINTR) return MapErrno(errno, IoContext::kWrite);
   return 0;
+}
+
+void File::CloseInBackground() {
+  Unmap();
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  try {
+    std::thread([fd] { close(fd); }).detach();
+  } catch (const std::system_error&) {
+    close(fd);  // no thread to be had: closed here after all
+  }
 }
 
 int File::ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) {

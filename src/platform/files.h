@@ -100,6 +100,11 @@ class File {
   // Creates a new file; fails with 80 ("file exists") when one is there in any letter case.
   int CreateExclusive(const std::string& name);
   int Close();
+  // Unmaps the file and closes it on a thread of its own, returning at once: for a file that
+  // another has been renamed over, whose last close frees its blocks (tens of milliseconds for a
+  // large file, longer where the file system discards freed blocks) while nothing needs to wait
+  // for it. A failure of that close is not reported.
+  void CloseInBackground();
   bool IsOpen() const { return fd_ >= 0; }
 
   // Reads up to n bytes at offset; *got receives the count (short at end of file).

@@ -104,7 +104,7 @@ class PackedFile {
     if (rc != 0) return Failed(d, rc);
     path_.clear();
     std::swap(d.file, file);
-    file.Close();
+    file.CloseInBackground();  // the old table: freeing its blocks keeps no one waiting
     MapHeader(d);
     d.header = header;
     std::copy_n(header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());

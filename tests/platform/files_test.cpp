@@ -200,6 +200,36 @@ TEST_F(FilesTest, ReplaceFileRenamesOverAnExistingFile) {
   EXPECT_EQ(Content(At("D/NEW.DBF")), "work");
 }
 
+// A file renamed over is let go without waiting: unmapped and closed at once to its owner, its
+// descriptor closed by the system soon after, not kept.
+TEST_F(FilesTest, AFileClosedInTheBackgroundIsLetGo) {
+  MakeFile("OLD.DBF", std::string(8192, 'o'));
+  MakeFile("NEW.$00", "new");
+  File old;
+  ASSERT_EQ(old.Open(At("OLD.DBF"), File::Mode::kReadWrite), 0);
+  ASSERT_EQ(old.MapPrefix(4096), 0);
+  ASSERT_EQ(ReplaceFile(At("NEW.$00"), At("OLD.DBF")), 0);
+  auto open_descriptors = [] {
+    int n = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+      while (readdir(dir) != nullptr) ++n;
+      closedir(dir);
+    }
+    return n;
+  };
+  const int before = open_descriptors();
+  old.CloseInBackground();
+  EXPECT_FALSE(old.IsOpen());
+  EXPECT_TRUE(old.Mapped().empty());
+  int after = open_descriptors();
+  for (int waited = 0; after >= before && waited < 500; ++waited) {
+    usleep(10000);
+    after = open_descriptors();
+  }
+  EXPECT_EQ(after, before - 1);
+  EXPECT_EQ(Content(At("OLD.DBF")), "new");
+}
+
 TEST_F(FilesTest, AMappingsReserveTakesInWhatTheFileGains) {
   MakeFile("G.DAT", "0123");
   File f;
