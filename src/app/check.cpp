@@ -86,9 +86,8 @@ const char* FieldFault(const table::FieldEntry& field, std::string_view bytes) {
     case 'D':
       return IsDate(bytes) ? nullptr : "a date";
     case 'L':
-      return std::string_view("TtFfYyNn? ").find(bytes[0]) != std::string_view::npos
-                 ? nullptr
-                 : "a logical";
+      return std::string_view("TtFfYyNn? ").find(bytes[0]) != std::string_view::npos ? nullptr
+                                                                                     : "a logical";
     default:
       return nullptr;
   }

@@ -286,6 +286,10 @@ class RunWalk {
 
  private:
   void EndRun(Descriptor& d);
+  // The run's key: read in place, else copied (a view of the copy would not survive a move).
+  std::string_view RunKey() const {
+    return copied_ ? std::string_view(copy_.data(), key_size_) : key_;
+  }
 
   int32_t first_ = 0;  // the chain: its first and last node, its length
   int32_t last_ = 0;
@@ -294,7 +298,9 @@ class RunWalk {
   int32_t run_first_ = 0;  // the run of equal keys the chain is in now
   int32_t run_last_ = 0;
   int64_t run_length_ = 0;
-  std::string_view run_key_;              // the run's key: in place, else in copy_
+  std::string_view key_;
+  size_t key_size_ = 0;
+  bool copied_ = false;
   std::array<char, kKeyCapacity> copy_;
 };
 // Where a descent that goes Right at node n goes on: to the end of the chain, else of the run,

@@ -130,18 +130,18 @@ void RunWalk::Visit(Descriptor& d, int32_t n, const NodeLinks& at, bool right) {
     length_ = 0;
     mixed_ = false;
   }
-  if (run_first_ == 0 || at.key != run_key_) {
+  if (run_first_ == 0 || at.key != RunKey()) {
     if (run_first_ != 0) {
       EndRun(d);
       mixed_ = true;
     }
     run_first_ = n;
     run_length_ = 0;
-    run_key_ = at.key;
-    if (!at.in_place) {
-      size_t size = std::min(at.key.size(), copy_.size());
-      std::memcpy(copy_.data(), at.key.data(), size);
-      run_key_ = std::string_view(copy_.data(), size);
+    key_ = at.key;
+    copied_ = !at.in_place;
+    if (copied_) {
+      key_size_ = std::min(at.key.size(), copy_.size());
+      std::memcpy(copy_.data(), at.key.data(), key_size_);
     }
   }
   run_last_ = last_ = n;
@@ -159,7 +159,7 @@ void RunWalk::Jumped() {
 void RunWalk::EndRun(Descriptor& d) {
   if (run_first_ != 0 && run_length_ >= kShortestRun) {
     Remember(d, d.run_ends, run_first_, run_last_, d.run_generation);
-    std::vector<int32_t>& firsts = d.runs_of_key[KeyHash(run_key_)];
+    std::vector<int32_t>& firsts = d.runs_of_key[KeyHash(RunKey())];
     if (std::find(firsts.begin(), firsts.end(), run_first_) == firsts.end()) {
       firsts.push_back(run_first_);
     }
