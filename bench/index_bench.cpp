@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,57 +39,30 @@ using bench::Books;
 
 bench::BookRecord book;
 
-// A key of the catalogue's form, built in place: parts appended while the key is shorter than
-// 50 characters, the rest of the 50 filled with blanks (the "50 blanks" of every key maker).
+// A key of the catalogue's form, built in place as the catalogue's key makers build theirs:
+// the parts joined, then blanks added and the whole cut to 50 characters.
 class Key {
  public:
-  Key() { text_.reserve(kKeyLength); }
+  Key() { text_.reserve(2 * kKeyLength); }
   // The text upper-cased as Upper does it (with the German sharp s as SS under language 5).
   Key& Upper(std::string_view text, bool trim) {
-    if (trim) {
-      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    }
-    static const std::array<char, 256> upper = [] {
-      std::array<char, 256> table{};
-      for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(errors::UpCaseChar(c));
-      return table;
-    }();
-    bool german = errors::CountrySettings().language == 5;
-    for (char c : text) {
-      auto u = static_cast<uint8_t>(c);
-      if (german && u == 225) {
-        Put('S');
-        Put('S');
-      } else {
-        Put(upper[u]);
-      }
-    }
+    errors::AppendUpper(text_, trim ? errors::RTrimView(text) : text);
     return *this;
   }
   Key& Text(std::string_view text, bool trim) {
-    if (trim) {
-      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    }
-    for (char c : text) Put(c);
+    text_ += trim ? errors::RTrimView(text) : text;
     return *this;
   }
   // The current record number right-aligned in 6 columns.
-  Key& Number() {
-    char digits[6] = {' ', ' ', ' ', ' ', ' ', ' '};
-    int32_t n = table::RecNo();
-    for (int i = 5; i >= 0 && n > 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
-    return Text(std::string_view(digits, 6), false);
-  }
+  Key& Number() { return Text(errors::IntToStr(table::RecNo(), 6), false); }
   std::string Done() {
-    text_.resize(kKeyLength, ' ');
-    return std::move(text_);
+    std::string key = std::move(text_);
+    key.resize(kKeyLength, ' ');
+    return key;
   }
 
  private:
   static constexpr size_t kKeyLength = 50;
-  void Put(char c) {
-    if (text_.size() < kKeyLength) text_ += c;
-  }
   std::string text_;
 };
 
