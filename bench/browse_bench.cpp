@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/catalogue.h"
-#include "app/keys.h"
 #include "app/state.h"
 #include "browse/browse.h"
 #include "catalogue_gen.h"
@@ -23,6 +22,8 @@
 #include "index/index.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
+#include "schema/buffers.h"
+#include "schema/keys.h"
 #include "screen/screen.h"
 #include "table/table.h"
 
@@ -53,9 +54,9 @@ void OpenCatalogue() {
     indexes::Start();
     if (!bench::WriteCatalogue(bench::At("FO.DBF"), bench::Books())) return false;
     table::Select(1);
-    table::USE(bench::At("FO.DBF"), app::AppState().book);
-    indexes::Index_On(&app::AuthorKey, bench::At("FOA.IND"));
-    indexes::SET_INDEX_TO(&app::AuthorKey, bench::At("FOA.IND"), 1);
+    table::USE(bench::At("FO.DBF"), schema::Records().book);
+    indexes::Index_On(&schema::AuthorKey, bench::At("FOA.IND"));
+    indexes::SET_INDEX_TO(&schema::AuthorKey, bench::At("FOA.IND"), 1);
     platform::OpenTerminal(platform::Backend::kHeadless);
     screen::Start();
     forms::Start();

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "errors/text.h"
-
-#include "app/tables.h"
+#include "base/country.h"
+#include "base/text.h"
 #include "errors/errors.h"
+#include "schema/tables.h"
 
 namespace bench {
 
@@ -94,7 +94,7 @@ std::string Author(Random& r) {
 }  // namespace
 
 std::vector<table::FieldEntry> CatalogueFields() {
-  return app::CatalogueFields("FO.DBF");
+  return schema::CatalogueFields("FO.DBF");
 }
 
 void MakeBook(uint64_t i, BookRecord* book) {
@@ -140,7 +140,7 @@ std::string At(const std::string& name) {
 }
 
 bool WriteCatalogue(const std::string& path, int64_t n, int deleted_every) {
-  errors::CountrySettings().century = true;
+  base::CountrySettings().century = true;
   std::vector<table::FieldEntry> fields = CatalogueFields();
   table::CreateDbf(path, fields);
   if (errors::ErrorCode() != 0) return false;
@@ -164,7 +164,7 @@ const Workload& WorkloadFor(int64_t n) {
     for (int i = 0; i < kWorkloadOperations; ++i) {
       BookRecord b;
       MakeBook(r.Next() % static_cast<uint64_t>(n), &b);
-      made.prefixes.push_back(errors::Upper(b.author.view().substr(0, 3)));
+      made.prefixes.push_back(base::Upper(b.author.view().substr(0, 3)));
       MakeBook(static_cast<uint64_t>(n + i), &b);
       made.appended.push_back(b);
       BookRecord other;
@@ -175,7 +175,7 @@ const Workload& WorkloadFor(int64_t n) {
     made.ascending = made.appended;
     std::stable_sort(made.ascending.begin(), made.ascending.end(),
                      [](const BookRecord& a, const BookRecord& b) {
-                       return errors::Upper(a.author.view()) < errors::Upper(b.author.view());
+                       return base::Upper(a.author.view()) < base::Upper(b.author.view());
                      });
     return made;
   }();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/records.h"
+#include "schema/records.h"
 #include "table/table.h"
 
 namespace bench {
@@ -35,7 +35,7 @@ int64_t Books();
 std::string At(const std::string& name);
 
 // The catalogue's own book record buffer.
-using BookRecord = app::BookRecord;
+using BookRecord = schema::BookRecord;
 
 // The field definitions of the book table.
 std::vector<table::FieldEntry> CatalogueFields();

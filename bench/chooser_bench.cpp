@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "app/contacts.h"
-#include "app/keys.h"
 #include "app/state.h"
-#include "app/tables.h"
 #include "catalogue_gen.h"
 #include "dialogs/chooser.h"
 #include "errors/errors.h"
@@ -22,6 +20,9 @@
 #include "index/index.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
+#include "schema/buffers.h"
+#include "schema/keys.h"
+#include "schema/tables.h"
 #include "screen/screen.h"
 #include "table/table.h"
 
@@ -46,10 +47,10 @@ void MakeContacts() {
     errors::SetReportAtOnce(false);
     table::Start();
     indexes::Start();
-    std::vector<table::FieldEntry> fields = app::CatalogueFields("CONTACT.DBF");
+    std::vector<table::FieldEntry> fields = schema::CatalogueFields("CONTACT.DBF");
     table::CreateDbf(At("CONTACT.DBF"), fields);
-    table::USE(At("CONTACT.DBF"), app::AppState().contact);
-    app::ContactRecord& c = app::AppState().contact;
+    table::USE(At("CONTACT.DBF"), schema::Records().contact);
+    schema::ContactRecord& c = schema::Records().contact;
     bench::Random r{20240601};
     for (int i = 0; i < kContacts; ++i) {
       table::ClearRecord();
@@ -60,8 +61,8 @@ void MakeContacts() {
       c.company.assign(r.Pick(kCompany));
       table::Append();
     }
-    indexes::Index_On(app::ContactKey, At("CONTACT.IND"));
-    indexes::SET_INDEX_TO(app::ContactKey, At("CONTACT.IND"), 1);
+    indexes::Index_On(schema::ContactKey, At("CONTACT.IND"));
+    indexes::SET_INDEX_TO(schema::ContactKey, At("CONTACT.IND"), 1);
     platform::OpenTerminal(platform::Backend::kHeadless);
     screen::Start();
     forms::Start();

@@ -20,12 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "base/country.h"
+#include "base/text.h"
 #include "best_of.h"
 #include "catalogue_gen.h"
-#include "page_cache.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/index.h"
+#include "page_cache.h"
 #include "table/table.h"
 
 namespace {
@@ -46,15 +47,15 @@ class Key {
   Key() { text_.reserve(2 * kKeyLength); }
   // The text upper-cased as Upper does it (with the German sharp s as SS under language 5).
   Key& Upper(std::string_view text, bool trim) {
-    errors::AppendUpper(text_, trim ? errors::RTrimView(text) : text);
+    base::AppendUpper(text_, trim ? base::RTrimView(text) : text);
     return *this;
   }
   Key& Text(std::string_view text, bool trim) {
-    text_ += trim ? errors::RTrimView(text) : text;
+    text_ += trim ? base::RTrimView(text) : text;
     return *this;
   }
   // The current record number right-aligned in 6 columns.
-  Key& Number() { return Text(errors::IntToStr(table::RecNo(), 6), false); }
+  Key& Number() { return Text(base::IntToStr(table::RecNo(), 6), false); }
   std::string Done() {
     std::string key = std::move(text_);
     key.resize(kKeyLength, ' ');
@@ -118,7 +119,7 @@ void Build(const std::string& dbf, const std::string& suffix) {
 void MakeFiles() {
   static bool made = [] {
     errors::SetReportAtOnce(false);
-    errors::CountrySettings().century = true;
+    base::CountrySettings().century = true;
     table::Start();
     indexes::Start();
     table::Select(1);

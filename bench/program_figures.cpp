@@ -32,20 +32,21 @@
 
 #include "app/catalogue.h"
 #include "app/state.h"
-#include "datetime/clock.h"
 #include "datetime/times.h"
 #include "dialogs/message_box.h"
 #include "dialogs/progress.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "page_cache.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/render.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
+#include "screen/clock.h"
 #include "screen/screen.h"
 #include "table/table.h"
-#include "page_cache.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ struct Terminal {
 };
 
 void ResetAll() {
-  datetime::ResetClock();
+  screen::ResetClock();
   app::AppState().Reset();
   dialogs::ResetProgress();
   dialogs::ResetMessages();
@@ -97,7 +98,7 @@ void ResetAll() {
   screen::Reset();
   indexes::Reset();
   table::Reset();
-  errors::Reset();
+  runtime::Reset();
   platform::console::Reset();
   platform::headless::Reset();
 }
@@ -125,8 +126,8 @@ void Run(const Script& script) {
     std::fprintf(stderr, "program_figures: halted with error %d\n", halt.code);
     std::exit(1);
   }
-  datetime::StopClock();
-  errors::SetIdleProc(nullptr);
+  screen::StopClock();
+  runtime::SetIdleProc(nullptr);
   platform::headless::SetIdle({});
   errors::RunExitProcs();
   g_script = nullptr;
@@ -188,7 +189,7 @@ Session SearchAndNext() {
       s.search_seconds += Seconds(from, Clock::now());
       ++searches;
       platform::headless::FeedKeys("\x1b");
-      errors::SetIdleProc(nullptr);
+      runtime::SetIdleProc(nullptr);
       step = Step::kSearch;
       return;
     }
@@ -212,7 +213,7 @@ Session SearchAndNext() {
       case Step::kPrompt:  // the search starts at Enter
         bench::Warm({"FO.DBF"});
         platform::headless::FeedKeys(std::string(kNowhere) + "\r");
-        errors::SetIdleProc(&Polled);
+        runtime::SetIdleProc(&Polled);
         from = Clock::now();
         step = Step::kSearching;
         return;

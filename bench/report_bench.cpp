@@ -15,6 +15,7 @@
 #include "errors/errors.h"
 #include "output/output.h"
 #include "platform/terminal.h"
+#include "schema/buffers.h"
 #include "table/table.h"
 
 namespace {
@@ -28,7 +29,7 @@ void BM_ReportToFile(benchmark::State& state) {
   if (!bench::WriteCatalogue(At("FO.DBF"), bench::Books())) std::abort();
   platform::OpenTerminal(platform::Backend::kHeadless);
   table::Select(1);
-  table::USE(At("FO.DBF"), app::AppState().book);
+  table::USE(At("FO.DBF"), schema::Records().book);
   for (auto _ : state) app::WriteBookReport(At("REPORT.TXT"));
   if (errors::ErrorCode() != 0) state.SkipWithError(errors::ErrorMessage().c_str());
   if (std::filesystem::file_size(At("REPORT.TXT")) < 1000 * uint64_t(bench::Books())) {

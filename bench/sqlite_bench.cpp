@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "best_of.h"
 #include "catalogue_gen.h"
 #include "page_cache.h"
-#include "errors/text.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ void BM_FindPrefix(benchmark::State& state) {
       sqlite3_bind_text(find, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
       if (sqlite3_step(find) == SQLITE_ROW) {
         ReadRow(find, &row);
-        found += errors::Upper(row.text[0]).starts_with(prefix);
+        found += base::Upper(row.text[0]).starts_with(prefix);
       }
       sqlite3_reset(find);
     }

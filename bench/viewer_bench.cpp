@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
 
@@ -63,7 +64,7 @@ const std::string& ViewFilePath() {
 void OpenScreen() {
   static bool opened = [] {
     platform::OpenTerminal(platform::Backend::kHeadless);
-    errors::Reset();
+    runtime::Reset();
     errors::SetReportAtOnce(false);
     screen::Start();
     return true;

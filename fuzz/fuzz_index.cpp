@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string>
 
+#include "base/record_types.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
 #include "index/index.h"
 #include "table/table.h"
 
@@ -24,7 +24,7 @@ namespace {
 #pragma pack(push, 1)
 struct Item {
   bool deleted;
-  errors::PString<10> name;
+  base::PString<10> name;
 };
 #pragma pack(pop)
 

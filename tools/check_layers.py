@@ -1,18 +1,17 @@
 #!/usr/bin/env python3
-"""Checks every #include under a source tree against the layer order of the modules.
+"""Checks every #include under a source tree against the modules each module uses.
 
     check_layers.py [SRC]     (SRC defaults to src/ beside this script's folder)
 
-The modules, bottom up (ARCHITECTURE.md, "Layers"); each uses only the modules below it:
-
-    platform errors table index screen datetime output forms viewer dialogs browse app
-
-A file in src/<module>/ may include
+The modules and what each uses directly are the lines of SRC/modules.txt (the file CMake builds
+the libraries from; a tree without one, such as the fixtures of this check's test, is read
+against the real src/modules.txt). A file in src/<module>/ may include
   - any header of its own module;
-  - a public header of a module below it.
-It may not include a header of its own layer or above (a wrong-way include), a header of a folder
-that is not in the order above (a new module is placed in the order first), nor an internal header
-of another module.
+  - a public header of a module it uses, directly or through the modules it uses.
+It may not include a header of a module below which it stands (a wrong-way include), of a module
+it does not use (a sideways include: the command-line companions, for one, use no module that
+draws or reads keys), of a folder that is not a module (a new module is given its line in
+modules.txt first), nor an internal header of another module.
 
 Internal headers are the ones that hold a module's state, the one struct each module keeps with its
 Reset(), and the engine internals built on that state: any module's state.h and engine.h, and the
@@ -30,8 +29,44 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "errors", "table", "index", "screen", "datetime", "output", "forms",
-          "viewer", "dialogs", "browse", "app"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+REAL_MODULES = os.path.join(HERE, "..", "src", "modules.txt")
+
+
+def read_modules(path):
+    """{module: the modules it uses directly}, in the order of the file."""
+    uses = {}
+    with open(path) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                uses[words[0]] = words[1:]
+    return uses
+
+
+def closure(uses):
+    """{module: every module it may include from}, through the modules it uses."""
+    reach = {}
+    for module in uses:  # bottom up: what a module uses stands before it
+        below = set()
+        for dep in uses[module]:
+            below.add(dep)
+            below |= reach.get(dep, set())
+        reach[module] = below
+    return reach
+
+
+MODULES = {}
+REACH = {}
+
+
+def load(src):
+    path = os.path.join(src, "modules.txt")
+    MODULES.clear()
+    MODULES.update(read_modules(path if os.path.exists(path) else REAL_MODULES))
+    REACH.clear()
+    REACH.update(closure(MODULES))
+
 
 INTERNAL_EVERYWHERE = {"state.h", "engine.h"}
 INTERNAL = {
@@ -62,10 +97,12 @@ def include_fault(module, included):
     target, header = included.split("/", 1)
     if target == module:
         return None
-    if target not in LAYERS:
+    if target not in MODULES:
         return f'"{included}": {target} is not a module of the layer order'
-    if LAYERS.index(target) > LAYERS.index(module):
-        return f'"{included}": wrong-way include, {module} is below {target}'
+    if target not in REACH[module]:
+        if module in REACH[target]:
+            return f'"{included}": wrong-way include, {module} is below {target}'
+        return f'"{included}": sideways include, {module} does not use {target}'
     if is_internal(target, header):
         return f'"{included}": internal header of {target}'
     allowed = ONLY_THROUGH.get((module, target))
@@ -81,7 +118,7 @@ def check_file(path, module, shown):
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
             angle = ANGLE_INCLUDE.match(line)
-            if angle and angle.group(2) in LAYERS:
+            if angle and angle.group(2) in MODULES:
                 m = angle
             if not m:
                 continue
@@ -97,7 +134,7 @@ def check_tree(src):
         folder = os.path.join(src, module)
         if not os.path.isdir(folder):
             continue
-        if module not in LAYERS:
+        if module not in MODULES:
             faults.append(f"{os.path.join(os.path.basename(src), module)}: "
                           f"{module} is not a module of the layer order")
             continue
@@ -112,11 +149,11 @@ def check_tree(src):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    src = argv[1] if len(argv) > 1 else os.path.join(here, "..", "src")
+    src = argv[1] if len(argv) > 1 else os.path.join(HERE, "..", "src")
     if not os.path.isdir(src):
         print(f"check_layers: {src} is not a folder", file=sys.stderr)
         return 2
+    load(os.path.normpath(src))
     faults = check_tree(os.path.normpath(src))
     for fault in faults:
         print(fault, file=sys.stderr)

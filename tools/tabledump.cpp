@@ -12,6 +12,7 @@
 
 #include "errors/errors.h"
 #include "platform/keys.h"
+#include "runtime/runtime.h"
 #include "table/table.h"
 
 namespace {
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   long first = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1;
   long count = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
   if (first < 1) first = 1;
-  errors::Start();
+  runtime::Start();
   table::Start();
   errors::SetReportAtOnce(false);
   int code = Dump(argv[1], first, count);

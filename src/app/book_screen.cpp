@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "app/state.h"
+#include "base/text.h"
 #include "datetime/dates.h"
-#include "errors/text.h"
 #include "forms/forms.h"
+#include "schema/buffers.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "table/table.h"
@@ -28,48 +29,51 @@ struct BookField {
   int col;
   int row;
   const char* label;
-  forms::Var (*var)(BookRecord&);
+  forms::Var (*var)(schema::BookRecord&);
   uint8_t type;
   int width;
   const char* picture;
 };
 
 const BookField kBookFields[] = {
-    {4, 3, "AUTHOR: ", [](BookRecord& b) { return forms::Var(b.author); }, forms::kString, 50,
-     nullptr},
-    {4, 4, "EDITOR OR CO-AUTHOR: ", [](BookRecord& b) { return forms::Var(b.coauthor); },
+    {4, 3, "AUTHOR: ", [](schema::BookRecord& b) { return forms::Var(b.author); }, forms::kString,
+     50, nullptr},
+    {4, 4, "EDITOR OR CO-AUTHOR: ", [](schema::BookRecord& b) { return forms::Var(b.coauthor); },
      forms::kString, 37, nullptr},
-    {4, 5, "TITLE: ", [](BookRecord& b) { return forms::Var(b.title); }, forms::kString, 50, "@!"},
-    {4, 6, "SUBJECT: ", [](BookRecord& b) { return forms::Var(b.subject); }, forms::kString, 50,
-     nullptr},
-    {4, 7, "EDITION: ", [](BookRecord& b) { return forms::Var(b.edition); }, forms::kString, 50,
-     nullptr},
-    {4, 8, "PUBLISHER: ", [](BookRecord& b) { return forms::Var(b.publisher); }, forms::kString, 30,
-     nullptr},
-    {46, 8, "YEAR: ", [](BookRecord& b) { return forms::Var(b.year); }, forms::kString, 4, "@9"},
-    {58, 8, "CITY: ", [](BookRecord& b) { return forms::Var(b.city); }, forms::kString, 15,
-     nullptr},
-    {4, 9, "SOURCE: ", [](BookRecord& b) { return forms::Var(b.source); }, forms::kString, 50,
-     nullptr},
-    {4, 10, "CONDITION: ", [](BookRecord& b) { return forms::Var(b.condition); }, forms::kString,
+    {4, 5, "TITLE: ", [](schema::BookRecord& b) { return forms::Var(b.title); }, forms::kString, 50,
+     "@!"},
+    {4, 6, "SUBJECT: ", [](schema::BookRecord& b) { return forms::Var(b.subject); }, forms::kString,
      50, nullptr},
-    {4, 11, "COST: ", [](BookRecord& b) { return forms::Var(b.cost); }, forms::kReal, 9, nullptr},
-    {20, 11, "DATE: ", [](BookRecord& b) { return forms::Var(b.buy_date); }, forms::kDate, 10,
+    {4, 7, "EDITION: ", [](schema::BookRecord& b) { return forms::Var(b.edition); }, forms::kString,
+     50, nullptr},
+    {4, 8, "PUBLISHER: ", [](schema::BookRecord& b) { return forms::Var(b.publisher); },
+     forms::kString, 30, nullptr},
+    {46, 8, "YEAR: ", [](schema::BookRecord& b) { return forms::Var(b.year); }, forms::kString, 4,
+     "@9"},
+    {58, 8, "CITY: ", [](schema::BookRecord& b) { return forms::Var(b.city); }, forms::kString, 15,
      nullptr},
-    {38, 11, "VALUE: ", [](BookRecord& b) { return forms::Var(b.value); }, forms::kReal, 9,
+    {4, 9, "SOURCE: ", [](schema::BookRecord& b) { return forms::Var(b.source); }, forms::kString,
+     50, nullptr},
+    {4, 10, "CONDITION: ", [](schema::BookRecord& b) { return forms::Var(b.condition); },
+     forms::kString, 50, nullptr},
+    {4, 11, "COST: ", [](schema::BookRecord& b) { return forms::Var(b.cost); }, forms::kReal, 9,
      nullptr},
-    {55, 11, "VALUE DATE: ", [](BookRecord& b) { return forms::Var(b.value_date); }, forms::kDate,
+    {20, 11, "DATE: ", [](schema::BookRecord& b) { return forms::Var(b.buy_date); }, forms::kDate,
      10, nullptr},
-    {4, 12, "REFERENCE: ", [](BookRecord& b) { return forms::Var(b.reference); }, forms::kString,
-     50, nullptr},
-    {4, 13, "LOCATION: ", [](BookRecord& b) { return forms::Var(b.location); }, forms::kString, 20,
+    {38, 11, "VALUE: ", [](schema::BookRecord& b) { return forms::Var(b.value); }, forms::kReal, 9,
      nullptr},
-    {38, 13, "LOANED TO: ", [](BookRecord& b) { return forms::Var(b.loaned_to); }, forms::kString,
+    {55, 11, "VALUE DATE: ", [](schema::BookRecord& b) { return forms::Var(b.value_date); },
+     forms::kDate, 10, nullptr},
+    {4, 12, "REFERENCE: ", [](schema::BookRecord& b) { return forms::Var(b.reference); },
+     forms::kString, 50, nullptr},
+    {4, 13, "LOCATION: ", [](schema::BookRecord& b) { return forms::Var(b.location); },
+     forms::kString, 20, nullptr},
+    {38, 13, "LOANED TO: ", [](schema::BookRecord& b) { return forms::Var(b.loaned_to); },
+     forms::kString, 20, nullptr},
+    {4, 14, kFirstLabel, [](schema::BookRecord& b) { return forms::Var(b.key1); }, forms::kString,
      20, nullptr},
-    {4, 14, kFirstLabel, [](BookRecord& b) { return forms::Var(b.key1); }, forms::kString, 20,
-     nullptr},
-    {37, 14, kSecondLabel, [](BookRecord& b) { return forms::Var(b.key2); }, forms::kString, 20,
-     nullptr},
+    {37, 14, kSecondLabel, [](schema::BookRecord& b) { return forms::Var(b.key2); }, forms::kString,
+     20, nullptr},
 };
 
 constexpr int kNoteRow = 17;
@@ -84,7 +88,7 @@ std::string FieldLabel(const BookField& field) {
   return field.label;
 }
 
-void DeclareFields(BookRecord& copy) {
+void DeclareFields(schema::BookRecord& copy) {
   for (const BookField& field : kBookFields) {
     uint8_t option = field.type == forms::kReal ? kRealDecimals : 0;
     forms::SayGet(field.col, field.row, FieldLabel(field), field.var(copy), field.type, field.width,
@@ -98,14 +102,14 @@ void DeclareFields(BookRecord& copy) {
 
 void DrawSeparator() {
   screen::Say(2, 15, "\xCC");
-  screen::Say(3, 15, errors::Replicate('\xCD', 76));
+  screen::Say(3, 15, base::Replicate('\xCD', 76));
   screen::Say(79, 15, "\xB9");
   screen::Say(4, 16, "NOTES:");
 }
 
 bool CopyDiffers() {
   const State& st = AppState();
-  return std::memcmp(&st.edit_copy, &st.book, sizeof(BookRecord)) != 0;
+  return std::memcmp(&st.edit_copy, &schema::Records().book, sizeof(schema::BookRecord)) != 0;
 }
 
 bool FormFinished() {
@@ -115,14 +119,14 @@ bool FormFinished() {
 void EditBook() {
   forms::ReadGets();
   if (!FormFinished() || !CopyDiffers()) return;
-  AppState().book = AppState().edit_copy;
+  schema::Records().book = AppState().edit_copy;
   table::Replace();
 }
 
 void AddBook() {
   forms::ReadGets();
   if (FormFinished() && CopyDiffers()) {
-    AppState().book = AppState().edit_copy;
+    schema::Records().book = AppState().edit_copy;
     table::Append();
   } else if (table::RecCount() > 0) {
     table::SKIP(0);
@@ -143,7 +147,7 @@ std::string ItemLine(int record, int count) {
 }
 
 std::string ScreenLabel(const std::string& label) {
-  return errors::Upper(errors::Trim(label)) + ": ";
+  return base::Upper(base::Trim(label)) + ": ";
 }
 
 BookEntry BookFormEntry(int number) {
@@ -163,15 +167,16 @@ void BookHeader() {
   screen::PushColors();
   if (colour) screen::SetColors(kBlack, kLightGrey, kLightGrey, kBlack);
   if (!st.header_drawn) {
-    screen::Say(1, 1, errors::Spaces(80));
+    screen::Say(1, 1, base::Spaces(80));
     st.header_drawn = true;
   }
   screen::Say(kHeaderTitleCol, 1, kHeaderTitle);
   screen::Say(kHeaderDateCol, 1, datetime::Today());
   // The mark blinks black on light grey, which a monochrome display shows in reverse video: it
   // stands out also where blink is not shown.
-  if (colour || st.book.deleted) screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
-  screen::Say(kDeletedCol, 1, st.book.deleted ? "DELETED" : "       ");
+  if (colour || schema::Records().book.deleted)
+    screen::SetColors(kBlinkBlack, kLightGrey, kBlack, kLightGrey);
+  screen::Say(kDeletedCol, 1, schema::Records().book.deleted ? "DELETED" : "       ");
   screen::PopColors();
 }
 
@@ -180,13 +185,13 @@ void BookScreen(BookMode mode) {
   BookHeader();
   screen::Say(kItemLineCol, 2, ItemLine(table::RecNo(), table::RecCount()));
   if (mode == BookMode::kEdit && NoCurrentBook()) {
-    st.edit_copy = st.book;
+    st.edit_copy = schema::Records().book;
     DeclareFields(st.edit_copy);
     DrawSeparator();
     return AddBook();
   }
   if (mode == BookMode::kAdd) table::ClearRecord();
-  st.edit_copy = st.book;
+  st.edit_copy = schema::Records().book;
   if (mode == BookMode::kAdd) {
     st.edit_copy.buy_date = datetime::Today();
     st.edit_copy.value_date = datetime::Today();

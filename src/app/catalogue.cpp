@@ -7,9 +7,7 @@
 #include "app/find.h"
 #include "app/handlers.h"
 #include "app/state.h"
-#include "app/tables.h"
 #include "browse/browse.h"
-#include "datetime/clock.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
 #include "dialogs/notices.h"
@@ -20,7 +18,13 @@
 #include "output/output.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "runtime/interface.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
+#include "schema/tables.h"
+#include "screen/clock.h"
 #include "screen/colors.h"
+#include "screen/engine_hooks.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -63,7 +67,7 @@ void SetCatalogueColours() {
   int background = BackgroundColour(AppState().settings.background);
   screen::SetColors(kWhite, background, kBlack, kLightGrey);
   screen::SetActiveGetColor(kBlack, kLightGrey);
-  datetime::SetClockColor(kBlack, kLightGrey);
+  screen::SetClockColor(kBlack, kLightGrey);
   dialogs::SetMessageColors(kWhite, kRed, kWhite, kRed);
   dialogs::SetScaleColors(kLightGrey, kRed, kBlack, kRed);
 }
@@ -77,8 +81,8 @@ std::string Description(uint8_t letter) {
     case 'C':
       return "Permanently remove books marked for deletion";
     case 'D':
-      return AppState().book.deleted ? "Un-delete current book"
-                                     : "Mark current book for future deletion";
+      return schema::Records().book.deleted ? "Un-delete current book"
+                                            : "Mark current book for future deletion";
     case 'E':
       return "Edit currently displayed book";
     case 'F':
@@ -193,14 +197,40 @@ uint8_t CommandLetter(uint8_t chosen_letter, uint8_t last_key) {
   }
 }
 
+namespace {
+
+// The notices of the catalogue's start-up, drawn on the console: "Indexing database..." in the
+// message box on a cleared screen, and each "Creating FO.DBF..." line.
+void ShowWorkingNotice(std::string_view text) {
+  platform::console::ClrScr();
+  dialogs::ShowWorking(text);
+  platform::Flush();
+}
+
+void WriteStartLine(std::string_view text) {
+  platform::console::WriteLn(std::string(text));
+  platform::Flush();
+}
+
+}  // namespace
+
+void InstallInterface() {
+  screen::InstallEngineHooks();
+  runtime::InterfaceHooks& hooks = runtime::Interface();
+  hooks.ShowWorking = ShowWorkingNotice;
+  hooks.CloseWorking = dialogs::CloseMessage;
+  hooks.WriteLine = WriteStartLine;
+}
+
 void StartServices() {
-  errors::Start();
+  runtime::Start();
   output::Start();
   table::Start();
   indexes::Start();
   screen::Start();
+  InstallInterface();
   forms::Start();
-  datetime::InitClock();
+  screen::InitClock();
   dialogs::StartMessages();
 }
 
@@ -213,8 +243,8 @@ void Startup() {
   // Ctrl+Break cannot stop the program: the terminal runs without signal keys.
   forms::EnableEscape();
   for (const HotKeyEntry& entry : kHotKeys) screen::SetHotKey(entry.scan_code, entry.handler);
-  datetime::SetClockFormat("HH:MM AMPM");
-  datetime::SetClockPos(2, 1);
+  screen::SetClockFormat("HH:MM AMPM");
+  screen::SetClockPos(2, 1);
   table::ActivityAt(1, 1);
   datetime::SetCenturyOn();
   st.header_drawn = false;
@@ -226,10 +256,11 @@ void Startup() {
   browse::BrowseWindow(4, 3, 77, 21, kBrowseFrame, "Press <ESC> or <Enter> to Exit");
   SetCatalogueColours();
   dialogs::SetMessageBox(kMessageTopRow, kMessageFrame, "");
-  OpenCatalogue();
+  schema::OpenCatalogue();
+  st.order_name = "Author";
   platform::console::ClrScr();
   table::ShowActivity();
-  datetime::StartClock();
+  screen::StartClock();
   screen::ShadeAt(1, 1, 1, kBlack + 16 * kLightGrey);
 }
 
@@ -255,7 +286,7 @@ void MainLoop() {
 }
 
 void Shutdown() {
-  datetime::StopClock();
+  screen::StopClock();
   if (screen::IsColorDisplay()) screen::SetColors(kLightGrey, kBlack, kBlack, kLightGrey);
   platform::console::ClrScr();
   std::string banner;
@@ -293,7 +324,7 @@ void DatabaseIsEmpty() {
 
 void PauseKey() {
   screen::GotoXY(80, 25);
-  if (errors::WaitKey() == 0) errors::WaitKey();
+  if (runtime::WaitKey() == 0) runtime::WaitKey();
 }
 
 void CleanBooks() {

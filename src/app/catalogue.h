@@ -33,6 +33,8 @@ inline constexpr std::string_view kBannerLines[] = {
 
 // Starts the services bottom-up, each once: errors, printer output, tables, indexes, forms and
 // screen, menus and windows, clock, dialogs.
+// Fills the user-interface hook table: the engines' screen procedures and the start-up notices.
+void InstallInterface();
 void StartServices();
 // The start-up sequence: screen settings, hot keys, clock, colours, the tables and indexes.
 void Startup();

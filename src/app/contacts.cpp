@@ -4,11 +4,12 @@
 #include "app/book_screen.h"
 #include "app/catalogue.h"
 #include "app/state.h"
+#include "base/text.h"
 #include "dialogs/chooser.h"
 #include "dialogs/message_box.h"
 #include "dialogs/notices.h"
-#include "errors/text.h"
 #include "forms/forms.h"
+#include "schema/buffers.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -43,11 +44,11 @@ PasteTarget FieldBeingEdited() {
 }
 
 bool Blank(std::string_view text) {
-  return errors::RTrim(text).empty();
+  return base::RTrim(text).empty();
 }
 
 void ContactForm() {
-  ContactRecord& c = AppState().contact;
+  schema::ContactRecord& c = schema::Records().contact;
   screen::ExplodeBox(8, 6, 73, 16, kFrame, "[ Edit Contact ]");
   forms::SayGet(10, 7, " Last Name: ", c.last, forms::kString, 15, 0);
   forms::PICTURE("!XXXXXXXXXXXXXX");
@@ -118,20 +119,20 @@ void Contacts() {
 }
 
 std::string ContactLine() {
-  const ContactRecord& c = AppState().contact;
-  const std::string last = errors::RTrim(c.last.str());
+  const schema::ContactRecord& c = schema::Records().contact;
+  const std::string last = base::RTrim(c.last.str());
   std::string line = last;
   if (!last.empty() && !Blank(c.first.view())) line += ", ";
-  line = errors::RTrim(line + c.first.str());
+  line = base::RTrim(line + c.first.str());
   if (!line.empty() && !Blank(c.company.view())) line += " : ";
-  return line + errors::RTrim(c.company.str());
+  return line + base::RTrim(c.company.str());
 }
 
 std::string PasteText(int width) {
-  const ContactRecord& c = AppState().contact;
-  std::string text = errors::RTrim(c.first.str()) + " " + errors::RTrim(c.last.str());
+  const schema::ContactRecord& c = schema::Records().contact;
+  std::string text = base::RTrim(c.first.str()) + " " + base::RTrim(c.last.str());
   if (!Blank(text) && !Blank(c.company.view())) text += ", ";
-  text += errors::RTrim(c.company.str());
+  text += base::RTrim(c.company.str());
   if (static_cast<int>(text.size()) > width) text.resize(width);
   return text;
 }

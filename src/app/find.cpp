@@ -6,12 +6,13 @@
 #include "app/book_screen.h"
 #include "app/catalogue.h"
 #include "app/state.h"
+#include "base/text.h"
 #include "datetime/dates.h"
 #include "dialogs/message_box.h"
 #include "dialogs/notices.h"
-#include "errors/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "schema/buffers.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -27,15 +28,15 @@ struct Order {
   uint8_t answer;  // the order question's hot letter
   int number;
   const char* name;
-  std::string (*field)(const BookRecord&);  // the field Limit looks in
+  std::string (*field)(const schema::BookRecord&);  // the field Limit looks in
 };
 
 constexpr Order kOrders[] = {
-    {'A', 1, "Author", [](const BookRecord& b) { return b.author.str(); }},
-    {'S', 2, "Subject", [](const BookRecord& b) { return b.subject.str(); }},
-    {'T', 3, "Title", [](const BookRecord& b) { return b.title.str(); }},
-    {'D', 4, "Date", [](const BookRecord& b) { return b.buy_date.str(); }},
-    {'L', 5, "Loaned To", [](const BookRecord& b) { return b.loaned_to.str(); }},
+    {'A', 1, "Author", [](const schema::BookRecord& b) { return b.author.str(); }},
+    {'S', 2, "Subject", [](const schema::BookRecord& b) { return b.subject.str(); }},
+    {'T', 3, "Title", [](const schema::BookRecord& b) { return b.title.str(); }},
+    {'D', 4, "Date", [](const schema::BookRecord& b) { return b.buy_date.str(); }},
+    {'L', 5, "Loaned To", [](const schema::BookRecord& b) { return b.loaned_to.str(); }},
 };
 
 // The current order, nullptr for an unknown order name.
@@ -112,7 +113,7 @@ void FindBook() {
   st.find_text = date ? datetime::Today() : "";
   if (!Prompt("[ Enter " + st.order_name + " to find. ]", st.find_text, date, false)) return;
   // The keys are upper-cased by the key makers' rule (under German settings "\xE1" is "SS").
-  st.find_text = errors::Upper(st.find_text);
+  st.find_text = base::Upper(st.find_text);
   int32_t remembered = table::RecNo();
   indexes::FIND(st.find_text);
   if (indexes::Found()) return;
@@ -129,7 +130,7 @@ void LimitBooks() {
                           : "[ Enter " + st.order_name + " filter value. ]";
   st.limit_input = date ? datetime::Today() : "";
   if (!Prompt(title, st.limit_input, date, false)) return table::Set_Filter_To(nullptr);
-  st.filter_value = errors::Upper(st.limit_input.str());
+  st.filter_value = base::Upper(st.limit_input.str());
   dialogs::ShowWorking("Locating first record which matches filter...");
   table::Set_Filter_To(FilterMatch);
   table::GoTop();
@@ -143,7 +144,7 @@ void LimitBooks() {
 bool FilterMatch() {
   const Order* order = CurrentOrder();
   if (order == nullptr) return false;
-  std::string field = errors::Upper(order->field(AppState().book));
+  std::string field = base::Upper(order->field(schema::Records().book));
   return field.find(AppState().filter_value) != std::string::npos;
 }
 

@@ -7,16 +7,17 @@
 #include "app/catalogue.h"
 #include "app/handlers.h"
 #include "app/state.h"
-#include "datetime/clock.h"
+#include "base/text.h"
 #include "datetime/dates.h"
 #include "datetime/times.h"
 #include "dialogs/notices.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
+#include "screen/clock.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -147,7 +148,7 @@ std::string FitPath(const std::string& path) {
 }
 
 void WriteFacts() {
-  const errors::SystemFacts& facts = errors::Facts();
+  const runtime::SystemFacts& facts = runtime::Facts();
   uint16_t type = screen::DisplayType();
   int mode = screen::VideoMode();
   const std::string lines[] = {
@@ -209,7 +210,7 @@ void HelpScreen() {
   screen::PushWindow(1, 1, 80, 25);
   screen::PushColors();
   SetRedColours();
-  datetime::StopClock();
+  screen::StopClock();
   screen::ExplodeBox(1, 1, 80, 25, 66, kHelpTitle);
   screen::Say(3, 2, "   To view the full Folianta II manual if it is on disk, press Shift+F1.");
   screen::Say(3, 3, kBasicsTop);
@@ -222,7 +223,7 @@ void HelpScreen() {
   row = 20;
   for (std::string_view line : kKeyLines) screen::Say(3, row++, line);
   PauseKey();
-  datetime::StartClock();
+  screen::StartClock();
   screen::PopColors();
   screen::PopWindow();
 }

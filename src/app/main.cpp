@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
-#include "app/companions.h"
+#include "companions/companions.h"
 #include "errors/guard.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -139,9 +139,9 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return RunOnTerminal(Catalogue);
   std::vector<std::string_view> rest(args.begin() + 1, args.end());
-  if (args[0] == "export") return app::ExportCommand(rest);
-  if (args[0] == "import") return app::ImportCommand(rest);
-  if (args[0] == "check") return app::CheckCommand(rest);
+  if (args[0] == "export") return companions::ExportCommand(rest);
+  if (args[0] == "import") return companions::ImportCommand(rest);
+  if (args[0] == "check") return companions::CheckCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     Print(stdout, kVersion);
     return 0;

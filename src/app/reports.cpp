@@ -9,16 +9,17 @@
 #include "app/find.h"
 #include "app/handlers.h"
 #include "app/state.h"
-#include "app/tables.h"
+#include "base/text.h"
 #include "datetime/dates.h"
 #include "dialogs/notices.h"
 #include "dialogs/progress.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "forms/forms.h"
 #include "output/output.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "schema/buffers.h"
+#include "schema/tables.h"
 #include "screen/colors.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
@@ -96,7 +97,7 @@ void NewPage() {
 }
 
 std::string Money(double amount) {
-  return Config().money_symbol + errors::RealToStr(amount, 0, 2);
+  return Config().money_symbol + base::RealToStr(amount, 0, 2);
 }
 
 // ---- The dialog ----
@@ -104,7 +105,7 @@ std::string Money(double amount) {
 bool NameAccepted(const std::string& typed) {
   if (typed.find_first_of("*?") != std::string::npos) return false;
   std::string name = ReportFileName(typed);
-  if (NamesCatalogueFile(name)) return false;
+  if (schema::NamesCatalogueFile(name)) return false;
   if (platform::DirectoryExists(name)) return false;
   if (platform::FileExists(name)) return platform::WritableFile(name);
   return table::ValidFileName(name);
@@ -118,7 +119,7 @@ std::string AskFileName() {
   forms::PICTURE("@!");
   forms::SetValidProc(FilenameValid);
   forms::ReadGets();
-  typed = errors::Trim(typed);
+  typed = base::Trim(typed);
   if (forms::ExitCode() >= 1 || typed.empty()) return {};
   std::string name = ReportFileName(typed);
   screen::Say(60, 15, name);
@@ -127,9 +128,9 @@ std::string AskFileName() {
 
 // The label of a definable field in the field selection: right-aligned in 10 columns.
 std::string SelectionLabel(const std::string& label) {
-  std::string text = errors::RTrim(label);
+  std::string text = base::RTrim(label);
   int pad = 10 - static_cast<int>(text.size());
-  return errors::Spaces(std::max(0, pad)) + text + ": ";
+  return base::Spaces(std::max(0, pad)) + text + ": ";
 }
 
 void FieldSelection() {
@@ -169,18 +170,18 @@ void CloseDialog() {
 // ---- The book report ----
 
 struct Totals {
-  errors::Real48 cost;
-  errors::Real48 value;
+  base::Real48 cost;
+  base::Real48 value;
   int32_t count = 0;
 };
 
 // The label of a definable field in the report: filled with "." to 10 characters.
 std::string DottedLabel(const std::string& label) {
-  std::string text = errors::RTrim(label);
-  return text + errors::Replicate('.', std::max(0, 10 - static_cast<int>(text.size())));
+  std::string text = base::RTrim(label);
+  return text + base::Replicate('.', std::max(0, 10 - static_cast<int>(text.size())));
 }
 
-void BookLines(const BookRecord& b) {
+void BookLines(const schema::BookRecord& b) {
   const std::array<bool, 17>& f = AppState().print_fields;
   if (f[0]) ReportLine("Author.....: " + b.author.str());
   if (f[1]) ReportLine("CoAuthor...: " + b.coauthor.str());
@@ -203,7 +204,7 @@ void BookLines(const BookRecord& b) {
   if (!f[16]) return;
   ReportText("Notes......:");
   for (const auto& note : b.note) {
-    if (!errors::RTrim(note.view()).empty()) ReportText(note.str());
+    if (!base::RTrim(note.view()).empty()) ReportText(note.str());
   }
   PageCheck();
 }
@@ -216,9 +217,9 @@ void Summary(const Totals& t) {
   }
   double count = t.count;
   ReportText("Collection Summary:");
-  ReportText(errors::Replicate('-', 30));
+  ReportText(base::Replicate('-', 30));
   ReportText("   Report Date: " + datetime::Today());
-  ReportText("   Total Items: " + errors::IntToStr(t.count, 0));
+  ReportText("   Total Items: " + base::IntToStr(t.count, 0));
   ReportText("    Total Cost: " + Money(t.cost));
   ReportText("   Total Value: " + Money(t.value));
   ReportText("  Average Cost: " + Money(t.count == 0 ? 0.0 : t.cost / count));
@@ -285,7 +286,7 @@ std::string WantDialog() {
 }
 
 void FilenameValid() {
-  std::string typed = errors::Trim(forms::CurrentGetText());
+  std::string typed = base::Trim(forms::CurrentGetText());
   if (typed.empty() || NameAccepted(typed)) return;
   platform::Tone(440, 20);
   dialogs::Notice("Invalid filename.");
@@ -304,7 +305,7 @@ std::string ReportFileName(std::string_view typed) {
 bool OpenReport(const std::string& destination, std::string_view temp_prefix) {
   ReportRun& run = Run();
   run.page_line = 999;
-  run.margin = errors::Spaces(std::clamp<int>(Config().left_margin, 0, kMaxMargin));
+  run.margin = base::Spaces(std::clamp<int>(Config().left_margin, 0, kMaxMargin));
   run.destination = destination;
   if (destination == "P") {
     if (!output::PrinterReady(0)) {
@@ -391,7 +392,7 @@ void WriteBookReport(const std::string& destination) {
   dialogs::ProgressStart();
   int32_t remembered = table::RecNo();
   table::GoTop();
-  const BookRecord& book = AppState().book;
+  const schema::BookRecord& book = schema::Records().book;
   Totals totals;
   while (!table::dEOF()) {
     PageCheck();

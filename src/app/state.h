@@ -1,10 +1,9 @@
-// The catalogue's application-wide state: the three record buffers the tables are opened with,
-// the book screen's edit copy, the command flag that keeps the want-list and contact keys out of
-// commands with dialogs of their own, the current order's name, the find and limit texts, the
-// settings with their defaults and the report's print-field flags.
+// The catalogue's application-wide state: the book screen's edit copy, the command flag that keeps
+// the want-list and contact keys out of commands with dialogs of their own, the current order's
+// name, the find and limit texts, the settings with their defaults and the report's print-field
+// flags.
 //
-// Invariants: the record buffers stay at one address for the whole run (the table engine keeps
-// pointers to them); OrderName is always one of the five order names; Reset() puts everything
+// Invariants: OrderName is always one of the five order names; Reset() puts everything
 // back to its start-up value, for tests.
 #pragma once
 
@@ -12,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/records.h"
+#include "schema/records.h"
 
 namespace app {
 
@@ -29,16 +28,16 @@ struct Settings {
 };
 
 struct State {
-  BookRecord book;
-  WantRecord want;
-  ContactRecord contact;
-  BookRecord edit_copy;
+  schema::BookRecord book;
+  schema::WantRecord want;
+  schema::ContactRecord contact;
+  schema::BookRecord edit_copy;
 
   bool command_active = false;
   std::string order_name = "Author";
   std::string find_text;
   std::string filter_value;
-  PString<33> limit_input;  // the Limit prompt's input, cut to 33 characters
+  base::PString<33> limit_input;  // the Limit prompt's input, cut to 33 characters
   int32_t last_match = 0;
   bool header_drawn = false;
 

@@ -8,6 +8,7 @@
 #include "datetime/dates.h"
 #include "dialogs/progress.h"
 #include "output/output.h"
+#include "schema/buffers.h"
 #include "table/table.h"
 
 namespace app {
@@ -22,7 +23,7 @@ void WantReport(const std::string& destination) {
   ReportLine("Date: " + datetime::Today());
   ReportLine("");
   table::GoTop();
-  const WantRecord& want = AppState().want;
+  const schema::WantRecord& want = schema::Records().want;
   while (!table::dEOF()) {
     PageCheck();
     ReportLine("Author...: " + want.author.str());

@@ -3,10 +3,11 @@
 
 #include "app/catalogue.h"
 #include "app/state.h"
+#include "base/text.h"
 #include "dialogs/chooser.h"
 #include "dialogs/notices.h"
-#include "errors/text.h"
 #include "forms/forms.h"
+#include "schema/buffers.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -47,7 +48,7 @@ class WantArea {
 };
 
 void WantForm(std::string_view title) {
-  WantRecord& want = AppState().want;
+  schema::WantRecord& want = schema::Records().want;
   screen::ExplodeBox(10, 10, 72, 15, kFrame, title);
   forms::SayGet(12, 11, " Author: ", want.author, forms::kString, kFieldWidth, 0);
   forms::SayGet(12, 12, "  Title: ", want.title, forms::kString, kFieldWidth, 0);
@@ -63,7 +64,7 @@ int32_t ChooseWant(std::string_view hint) {
 }
 
 void ShowWant() {
-  const WantRecord& want = AppState().want;
+  const schema::WantRecord& want = schema::Records().want;
   screen::ExplodeBox(10, 7, 72, 12, kFrame, "");
   screen::Say(12, 8, " Author: " + want.author.str());
   screen::Say(12, 9, "  Title: " + want.title.str());
@@ -104,14 +105,14 @@ void DeleteWant() {
   if (ChooseWant("<Enter> to Select Want to Delete, <Esc> to Quit") == 0) return;
   ShowWant();
   if (dialogs::AskYesNo("Delete this want?") != dialogs::Answer::kYes) return;
-  AppState().want.deleted = true;
+  schema::Records().want.deleted = true;
   table::Replace();
   table::Pack();
 }
 
 std::string WantLine() {
-  const WantRecord& want = AppState().want;
-  return errors::RTrim(want.author.str()) + " : " + errors::RTrim(want.title.str());
+  const schema::WantRecord& want = schema::Records().want;
+  return base::RTrim(want.author.str()) + " : " + base::RTrim(want.title.str());
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "index/index.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "table/table.h"
 
@@ -143,8 +144,8 @@ Action ExtendedAction(uint8_t s) {
 }
 
 Action ReadAction() {
-  uint8_t c = errors::WaitKey();
-  uint8_t s = c == 0 ? errors::WaitKey() : 0;
+  uint8_t c = runtime::WaitKey();
+  uint8_t s = c == 0 ? runtime::WaitKey() : 0;
   if (c != 0 ? IsExitKey(c) : IsExitKey(128 + s)) {
     platform::DiscardKeys();
     forms::SetLastKey(c != 0 ? c : s);

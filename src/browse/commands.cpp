@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/record_types.h"
+#include "base/text.h"
 #include "browse/state.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
-#include "errors/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/terminal.h"
@@ -153,7 +153,7 @@ void EditCell(const Column& col, bool from_f2) {
         forms::ReadGets();
         std::memcpy(target, &value, sizeof value);
       } else {
-        errors::Real48 value;
+        base::Real48 value;
         std::memcpy(value.b, target, sizeof value.b);
         forms::SayGet(row0, col0, "", value, forms::kReal, length,
                       static_cast<uint8_t>(table::FieldDec(field)));
@@ -388,7 +388,7 @@ void FindKey() {
   line.Get("Find: ", text, forms::kString, std::max<int>(1, key.size()));
   forms::SetClearOnFirstKey();
   forms::ReadGets();
-  text = errors::RTrim(text);
+  text = base::RTrim(text);
   indexes::IndexFind(text);
   if (indexes::Found()) return RedrawFromCurrent();
   line.Tell(text + " NOT found. Press any key...");
@@ -404,7 +404,7 @@ void SearchFields() {
   line.Clear();
   line.Get("Search for: ", st.search_text, forms::kString, g.width < 73 ? g.width - 13 : 60);
   forms::ReadGets();
-  const std::string text = errors::RTrim(st.search_text).substr(0, kMostSearchText);
+  const std::string text = base::RTrim(st.search_text).substr(0, kMostSearchText);
   if (text.empty()) return;
   line.Write("Searching for " + text + "...", g.width - 1);
   int column = 0;

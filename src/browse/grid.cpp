@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text.h"
 #include "browse/state.h"
-#include "errors/text.h"
 #include "index/index.h"
 #include "platform/terminal.h"
 #include "screen/screen.h"
@@ -177,7 +177,7 @@ void DrawStatus() {
     if (indexes::KeyMaker maker = indexes::IndexKeyMaker(1)) key = maker();
   }
   put(38, std::string(1, kDouble) + "KL:   " + kDouble);
-  if (st.index_active) put(42, errors::IntToStr(static_cast<int32_t>(key.size()), 3));
+  if (st.index_active) put(42, base::IntToStr(static_cast<int32_t>(key.size()), 3));
   put(46, Fit(key.substr(0, 9), 9));
   put(55, std::string(1, kDouble) + "Rec:");
   std::string number = std::to_string(table::RecNo());

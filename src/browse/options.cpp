@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "browse/state.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "table/table.h"
 
 namespace browse::internal {
@@ -48,7 +48,7 @@ std::string Normalise(std::string_view text) {
       out += kProtectedBlank;
       continue;
     }
-    if (!quoted) ch = static_cast<char>(errors::UpCaseChar(static_cast<uint8_t>(ch)));
+    if (!quoted) ch = static_cast<char>(base::UpCaseChar(static_cast<uint8_t>(ch)));
     if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
     out += ch;
   }
@@ -162,7 +162,7 @@ void ReadDataDefinition() {
       return;
     }
     c = FieldColumn(table::CurrentArea(), field, !r.read_only);
-    if (!errors::RTrim(r.heading).empty()) c.heading = r.heading.substr(0, 80);
+    if (!base::RTrim(r.heading).empty()) c.heading = r.heading.substr(0, 80);
     c.picture = r.picture.substr(0, 80);
     c.low = r.low.substr(0, 14);
     c.high = r.high.substr(0, 14);
@@ -220,7 +220,7 @@ void ReadKeywords(const std::string& text) {
   }
   if (WordAfter(text, "LOCK ", word)) {
     // More than the columns of a FIELDS list locks them all: the grid uses min(lock, columns).
-    int32_t n = errors::StrToLong(word);
+    int32_t n = base::StrToLong(word);
     o.lock = n < 0 || n > table::FieldCount() ? 0 : n;
   }
   if (WordAfter(text, "FIRSTFIELD=", word)) {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "base/country.h"
+#include "base/text.h"
 #include "datetime/digits.h"
 #include "datetime/names.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/ticker.h"
 
 namespace datetime {
@@ -19,7 +20,7 @@ namespace {
 constexpr int kInvalidParameter = 220;
 
 uint8_t DateFormat() {
-  return errors::CountrySettings().date_format;
+  return base::CountrySettings().date_format;
 }
 
 std::string Zeroed(std::string s) {
@@ -67,10 +68,10 @@ void SetCenturyOn() {
   SetCentury(true);
 }
 void SetCentury(bool on) {
-  errors::CountrySettings().century = on;
+  base::CountrySettings().century = on;
 }
 bool CenturyOn() {
-  return errors::CountrySettings().century;
+  return base::CountrySettings().century;
 }
 
 int CurrentCentury() {
@@ -171,14 +172,14 @@ int DayOfWeek(std::string_view date) {
 
 std::string DayName(std::string_view date) {
   if (IsEmptyDate(date)) return std::string(10, ' ');
-  const internal::NameTable& names = internal::NamesFor(errors::CountrySettings().country_format);
+  const internal::NameTable& names = internal::NamesFor(base::CountrySettings().country_format);
   size_t slot = static_cast<size_t>(DayOfWeek(date) - 1);
   return std::string(names.days.substr(slot * names.day_width, names.day_width));
 }
 
 std::string MonthName(std::string_view date) {
   if (IsEmptyDate(date)) return std::string(9, ' ');
-  const internal::NameTable& names = internal::NamesFor(errors::CountrySettings().country_format);
+  const internal::NameTable& names = internal::NamesFor(base::CountrySettings().country_format);
   int month = IntOrZero(Mid(NormalizeDate(date), 1, 2));
   // A month outside 1-12 has no name; blanks rather than a read past the table.
   if (month < 1 || month > 12) return std::string(names.month_width, ' ');
@@ -205,10 +206,10 @@ std::string DayText(std::string_view date) {
 std::string LongDate(std::string_view date) {
   std::string_view suffix = DateFormat() <= 2 ? OrdinalSuffix(DayOfMonth(date)) : "";
   std::string year = YearOf(date, true);
-  std::string month = errors::RTrim(MonthName(date));
-  std::string weekday = errors::RTrim(DayName(date));
+  std::string month = base::RTrim(MonthName(date));
+  std::string weekday = base::RTrim(DayName(date));
   std::string day = DayText(date);
-  if (errors::CountrySettings().country_format == 5) {
+  if (base::CountrySettings().country_format == 5) {
     return weekday + ", den " + day + ". " + month + " " + year;
   }
   return weekday + ", " + month + " " + day + std::string(suffix) + ", " + year;

@@ -3,13 +3,13 @@
 // building a date from its numbers with validation, today's date, leap years, the day of the
 // week, day and month names in five languages and the long written-out date.
 //
-// The display format follows errors::CountrySettings().date_format:
+// The display format follows base::CountrySettings().date_format:
 //   0 MM/DD/YYYY   1 YYYY.MM.DD   2 DD/MM/YYYY   3 DD-MM-YYYY   4, 5, 6 DD.MM.YYYY
 // (two-digit years, 8 characters, when the century flag is off). The language of the names
-// follows errors::CountrySettings().country_format: 3 Italian, 4 French, 5 German, 6 Spanish,
+// follows base::CountrySettings().country_format: 3 Italian, 4 French, 5 German, 6 Spanish,
 // anything else English. Names are code page 437 texts.
 //
-// Invariants: the century flag lives in errors::CountrySettings().century so that the table
+// Invariants: the century flag lives in base::CountrySettings().century so that the table
 // engine below can read it; it is off until the application turns it on. A date is empty when it
 // holds only blanks and separators. Texts that are not numeric where numbers are expected count
 // as 0. Only DateFrom reports an error (220, through errors::SetError).
@@ -20,6 +20,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "base/country.h"
 
 namespace datetime {
 

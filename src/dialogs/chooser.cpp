@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/keys.h"
+#include "runtime/runtime.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -60,19 +61,19 @@ void SetListColours() {
 }
 
 void Chooser::DrawFrame(std::string_view hint) const {
-  screen::ExplodeBox(x1_ - 2, y1_ - 1, x2_ + 2, y2_ + 1, kFrame, "[ " + errors::RTrim(hint) + " ]");
+  screen::ExplodeBox(x1_ - 2, y1_ - 1, x2_ + 2, y2_ + 1, kFrame, "[ " + base::RTrim(hint) + " ]");
   screen::Say(x2_, y2_ + 1, "\x18\x19");
 }
 
 // The current record's line, padded and cut to the list's width, at the row.
 void Chooser::WriteLine(int row) const {
-  std::string line = line_maker_() + errors::Spaces(100);
+  std::string line = line_maker_() + base::Spaces(100);
   line.resize(x2_ - x1_);
   screen::Say(x1_, row, line);
 }
 
 void Chooser::Blank(int row) const {
-  screen::Say(x1_, row, errors::Spaces(x2_ - x1_));
+  screen::Say(x1_, row, base::Spaces(x2_ - x1_));
 }
 
 void Chooser::DrawHighlight() const {
@@ -155,15 +156,15 @@ void Chooser::PageDown() {
 // The search box over the list: the letter typed, then up to 20 more characters in capitals;
 // the list then starts at the first record whose key is not below the text.
 void Chooser::Search(uint8_t letter) {
-  const std::string first(1, static_cast<char>(errors::UpCaseChar(letter)));
+  const std::string first(1, static_cast<char>(base::UpCaseChar(letter)));
   screen::SetColors(kWhite, kBlue, kBlack, kLightGrey);
   screen::ExplodeBox(25, 15, 55, 17, kFrame, "[ Enter Search String ]");
   screen::WriteAt(27, 16, first, screen::ComposeAttr(kBlack, kLightGrey));
-  std::string typed = errors::Spaces(10);
+  std::string typed = base::Spaces(10);
   forms::SayGet(28, 16, "", typed, forms::kString, 20, 0);
   forms::PICTURE("@!");
   forms::ReadGets();
-  std::string text = first + errors::RTrim(typed);
+  std::string text = first + base::RTrim(typed);
   if (text.size() > kMaxSearch) text.resize(kMaxSearch);
   // The search box is not saved: the list drawn in its own colours covers it.
   SetListColours();
@@ -227,7 +228,7 @@ int32_t Chooser::Run(std::string_view hint) {
   FirstPage();
   for (;;) {
     DrawHighlight();
-    const uint8_t key = errors::WaitKey();
+    const uint8_t key = runtime::WaitKey();
     if (key == 0) continue;
     // Every key that may move the bar first gives its line the list's colours again.
     WriteLine(bar_);

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -101,7 +102,7 @@ int VisibleLength(std::string_view line) {
 
 // Where a keyword occurs, found without regard to case; npos when it does not.
 size_t FindKeyword(const std::string& s, std::string_view keyword) {
-  return errors::Upper(s).find(keyword);
+  return base::Upper(s).find(keyword);
 }
 
 void TakeCenterText(std::string& text, Layout& box) {
@@ -133,7 +134,7 @@ void TakeTimeout(std::string& text, Layout& box) {
 
 // Labels " word" + three blanks (colour) or two (monochrome); 255 inside a word is no separator.
 void BuildButtons(std::string_view options, Layout& box) {
-  size_t at = errors::Upper(options).find("BUTTONS=");
+  size_t at = base::Upper(options).find("BUTTONS=");
   if (at == std::string::npos) return;
   std::string_view labels = options.substr(at + 8);
   std::string trailing = M().color_buttons ? "   " : "  ";
@@ -146,7 +147,7 @@ void BuildButtons(std::string_view options, Layout& box) {
     std::string_view word = labels.substr(i, end - i);
     std::string label = ' ' + std::string(word) + trailing;
     box.buttons.push_back({static_cast<int>(box.bar.size()), static_cast<int>(label.size()),
-                           errors::UpCaseChar(static_cast<uint8_t>(word[0]))});
+                           base::UpCaseChar(static_cast<uint8_t>(word[0]))});
     box.bar += label;
     i = end;
   }
@@ -277,9 +278,9 @@ uint8_t RunButtons(const Layout& box) {
   for (;;) {
     DrawButton(box, current, true);
     size_t next = current;
-    uint8_t c = errors::WaitKey();
+    uint8_t c = runtime::WaitKey();
     if (c == 0) {
-      uint8_t scan = errors::WaitKey();
+      uint8_t scan = runtime::WaitKey();
       if (scan == platform::scan::kRight) next = (current + 1) % count;
       if (scan == platform::scan::kLeft) next = (current + count - 1) % count;
     } else if (c == ' ') {
@@ -289,7 +290,7 @@ uint8_t RunButtons(const Layout& box) {
     } else if (c == kEsc) {
       return kEsc;
     } else {
-      uint8_t up = errors::UpCaseChar(c);
+      uint8_t up = base::UpCaseChar(c);
       for (const Button& b : box.buttons) {
         if (b.letter == up) return up;
       }
@@ -302,15 +303,14 @@ uint8_t RunButtons(const Layout& box) {
 
 // A key as the box answers it: an extended key is its scan code + 128.
 uint8_t ReadAnswerKey() {
-  uint8_t c = errors::WaitKey();
-  if (c == 0) return static_cast<uint8_t>(errors::WaitKey() + 128);
+  uint8_t c = runtime::WaitKey();
+  if (c == 0) return static_cast<uint8_t>(runtime::WaitKey() + 128);
   return c;
 }
 
 bool Accepted(uint8_t key, std::string_view options, int kind) {
   if (options.empty() || kind >= 2) return true;
-  return errors::Upper(options).find(static_cast<char>(errors::UpCaseChar(key))) !=
-         std::string::npos;
+  return base::Upper(options).find(static_cast<char>(base::UpCaseChar(key))) != std::string::npos;
 }
 
 // Ticks since start, across midnight.
@@ -340,7 +340,7 @@ uint8_t WaitForKey(const Layout& box, std::string_view options) {
       std::rotate(scrolling.begin(), scrolling.begin() + 1, scrolling.end());
       last_rewrite = platform::TickCount();
     }
-    if (errors::KeyReady()) {
+    if (runtime::KeyReady()) {
       uint8_t key = ReadAnswerKey();
       if (Accepted(key, options, box.kind)) return key;
     } else if (box.timeout && TicksSince(start) >= deadline) {
@@ -418,7 +418,7 @@ uint8_t MessageBox(std::string_view text_arg, std::string_view options_arg) {
   }
 
   uint8_t answer = box.buttons.empty() ? WaitForKey(box, options) : RunButtons(box);
-  answer = errors::UpCaseChar(answer);
+  answer = base::UpCaseChar(answer);
   screen::SetCursorShape(M().cursor_shape);
   restore();
   screen::PopWindow();

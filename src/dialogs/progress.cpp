@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "errors/text.h"
+#include "base/text.h"
 #include "index/index.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -162,9 +162,9 @@ void SetScale(int left, int top, int right, int bottom, uint8_t frame, std::stri
   }
   s.frame = frame;
   std::string title(text);
-  size_t at = errors::Upper(title).find("WITHSCALE");
+  size_t at = base::Upper(title).find("WITHSCALE");
   s.with_scale = at != std::string::npos;
-  if (s.with_scale) title = errors::RTrim(title.erase(at, 9));
+  if (s.with_scale) title = base::RTrim(title.erase(at, 9));
   s.title = title.substr(0, kMaxTitle);
 }
 

@@ -1,9 +1,8 @@
 // The error state, the start of the service and its reset.
 #include "errors/errors.h"
 
+#include "base/text.h"
 #include "errors/state.h"
-#include "errors/text.h"
-#include "platform/ticker.h"
 
 namespace errors {
 namespace internal {
@@ -18,14 +17,6 @@ void ResetState() {
   s.started = false;
   s.error = ErrorFields{};
   s.exits = ExitFields{};
-  s.keys = KeyFields{};
-  {
-    std::lock_guard lock(s.tick_mutex);
-    for (TickEntry& entry : s.ticks) entry = TickEntry{};
-  }
-  s.installed.store(nullptr);
-  s.country = Country{};
-  s.facts = SystemFacts{};
 }
 
 }  // namespace internal
@@ -36,13 +27,9 @@ void Start() {
   if (S().started) return;
   S().started = true;
   S().error = internal::ErrorFields{};
-  internal::StartTickChain();
-  internal::ReadCountry();
-  internal::ReadFacts();
 }
 
 void Reset() {
-  platform::StopTicker();
   internal::ResetState();
 }
 
@@ -56,7 +43,7 @@ const std::string& ErrorMessage() {
 void SetError(int code, std::string_view message) {
   internal::ErrorFields& e = S().error;
   e.code = code;
-  e.message = std::string(message.substr(0, kMaxText));
+  e.message = std::string(message.substr(0, base::kMaxText));
   if (e.halting || !e.report_at_once) return;
   ShowError();
 }
@@ -83,13 +70,6 @@ void SetErrorHandler(ErrorHandler handler) {
 }
 int HaltCode() {
   return S().error.halting ? S().error.halt_code : 0;
-}
-
-Country& CountrySettings() {
-  return S().country;
-}
-const SystemFacts& Facts() {
-  return S().facts;
 }
 
 }  // namespace errors

@@ -3,9 +3,9 @@
 // The band is drawn through the console in yellow on black, rows 1 to lines + 5, and its text is
 // also handed to the terminal to be written on the user's normal screen after the program's own
 // screen is left, so that it stays readable in the shell.
+#include "base/text.h"
 #include "errors/errors.h"
 #include "errors/state.h"
-#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
@@ -23,7 +23,7 @@ std::string BandText(int rows) {
     platform::ReadCells(r * platform::kScreenCols, row, platform::kScreenCols);
     std::string line;
     for (const platform::Cell& cell : row) line += static_cast<char>(cell.ch);
-    text += RTrim(line) + "\n";
+    text += base::RTrim(line) + "\n";
   }
   return text;
 }
@@ -31,11 +31,10 @@ std::string BandText(int rows) {
 void AwaitKey() {
   namespace console = platform::console;
   console::WriteLn("Press any key to continue.");
-  console::Write(Replicate('-', platform::kScreenCols));
+  console::Write(base::Replicate('-', platform::kScreenCols));
   platform::DiscardKeys();
-  WaitKey();
+  platform::ReadKeyByte();
   platform::DiscardKeys();
-  internal::S().keys.extended_pending = false;
 }
 
 void DrawBand(int code, const std::string& message, bool wait_for_key) {
@@ -43,18 +42,19 @@ void DrawBand(int code, const std::string& message, bool wait_for_key) {
   // No tick handler (the clock) may draw over the band or into its copy for the normal screen.
   platform::StopTicker();
   console::Write("\a\r\n");
-  int lines = 1 + CountChar('\n', message) + (wait_for_key ? 1 : 0);
+  int lines = 1 + base::CountChar('\n', message) + (wait_for_key ? 1 : 0);
   console::Window(1, 1, platform::kScreenCols, lines + 5);
   console::SetTextAttr(kBandAttr);
   console::ClrScr();
   console::WriteLn();
   console::WriteLn("Program halted.");
-  console::WriteLn("Error # " + IntToStr(code, 3) + " (" + std::string(ErrorText(code)) + ")");
+  console::WriteLn("Error # " + base::IntToStr(code, 3) + " (" + std::string(ErrorText(code)) +
+                   ")");
   console::WriteLn(message);
   if (wait_for_key) {
     AwaitKey();
   } else {
-    console::Write(Replicate('-', platform::kScreenCols));
+    console::Write(base::Replicate('-', platform::kScreenCols));
   }
   console::Window(1, 1, platform::kScreenCols, platform::kScreenRows);
   console::GotoXY(1, lines + 6);

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <array>
 
+#include "base/country.h"
+#include "base/text.h"
 #include "datetime/dates.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "forms/picture.h"
 #include "forms/value.h"
 #include "platform/terminal.h"
@@ -23,7 +24,7 @@ struct DateLayout {
 };
 
 DateLayout CurrentLayout() {
-  const errors::Country& country = errors::CountrySettings();
+  const base::Country& country = base::CountrySettings();
   size_t year_len = country.century ? 4 : 2;
   switch (country.date_format) {
     case 0:
@@ -53,10 +54,10 @@ bool AllDigits(const std::string& s) {
 // With the century on, a year part whose number is 1 to 99 ("94  ", "  94", "0094") gets the
 // current century.
 void CompleteCentury(std::string& text, const DateLayout& at) {
-  if (!errors::CountrySettings().century) return;
-  std::string digits = errors::Trim(Part(text, at.year, at.year_len));
+  if (!base::CountrySettings().century) return;
+  std::string digits = base::Trim(Part(text, at.year, at.year_len));
   if (!AllDigits(digits)) return;
-  int year = errors::StrToInt(digits);
+  int year = base::StrToInt(digits);
   if (year < 1 || year > 99) return;
   std::string full = std::to_string(datetime::CurrentCentury() + year);
   full.insert(0, 4 - std::min<size_t>(full.size(), 4), '0');
@@ -67,8 +68,8 @@ void CompleteCentury(std::string& text, const DateLayout& at) {
 // The date as the number year-month-day, for range comparisons.
 double DateNumber(const std::string& text) {
   DateLayout at = CurrentLayout();
-  return errors::StrToReal(Part(text, at.year, at.year_len) + Part(text, at.month, 2) +
-                           Part(text, at.day, 2));
+  return base::StrToReal(Part(text, at.year, at.year_len) + Part(text, at.month, 2) +
+                         Part(text, at.day, 2));
 }
 
 // A time as the number its digits form.
@@ -77,13 +78,13 @@ double TimeNumber(const std::string& text) {
   for (char c : text) {
     if (c >= '0' && c <= '9') digits += c;
   }
-  return errors::StrToReal(digits);
+  return base::StrToReal(digits);
 }
 
 double Compared(const Get& g, const std::string& text) {
   if (g.type == kDate) return DateNumber(text);
   if (g.type == kTime) return TimeNumber(text);
-  return errors::StrToReal(text);
+  return base::StrToReal(text);
 }
 
 bool HasNonLiteral(const Get& g, const std::string& text) {
@@ -108,12 +109,12 @@ bool CheckDate(std::string& text) {
   if (month == "02" && day > "29") return false;
   bool short_month = month == "04" || month == "06" || month == "09" || month == "11";
   if (short_month && day > "30") return false;
-  int year_number = errors::StrToInt(year);
+  int year_number = base::StrToInt(year);
   if (at.year_len == 2) year_number += datetime::CurrentCentury();
   if (month == "02" && day == "29" && !datetime::IsLeapYear(year_number)) return false;
   size_t digits =
       std::count_if(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return !errors::CountrySettings().century || digits >= 4;
+  return !base::CountrySettings().century || digits >= 4;
 }
 
 bool CheckTime(std::string& text, bool hours_minutes) {
@@ -173,7 +174,7 @@ void ShowFitMessage(const Get& g) {
   const int decimals = g.option;
   const int whole = g.width - (decimals > 0 ? decimals + 1 : 0);
   std::string fraction;
-  if (decimals > 0) fraction = errors::CountrySettings().decimal_point + std::string(decimals, '9');
+  if (decimals > 0) fraction = base::CountrySettings().decimal_point + std::string(decimals, '9');
   std::string low = whole > 1 ? '-' + std::string(whole - 1, '9') + fraction : "0";
   std::string high = std::string(std::max(whole, 0), '9') + fraction;
   ShowOnMessageRow(g, "Range = " + low + " to " + high + "   Press any key...");

@@ -1,4 +1,6 @@
 // The country table of the forms: date order, separators and the letters of logical fields.
+#include "base/country.h"
+
 #include <array>
 
 #include "errors/errors.h"
@@ -29,7 +31,7 @@ const std::array<CountryRow, 7> kCountries = {{
 
 void SetCountry(int code) {
   if (code < 0 || code > 6) code = 0;
-  errors::Country& country = errors::CountrySettings();
+  base::Country& country = base::CountrySettings();
   country.language = static_cast<uint8_t>(code);
   country.date_format = static_cast<uint8_t>(code);
   if (code == 1) return;
@@ -40,7 +42,7 @@ void SetCountry(int code) {
 }
 
 char CountrySetting(int i) {
-  const errors::Country& country = errors::CountrySettings();
+  const base::Country& country = base::CountrySettings();
   switch (i) {
     case 0:
       return State().letters.false_display;

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/country.h"
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "forms/checks.h"
 #include "forms/display.h"
 #include "forms/get.h"
@@ -14,6 +15,7 @@
 #include "forms/value.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 
 namespace forms {
@@ -86,7 +88,7 @@ Key ReadKey() {
   Key key;
   {
     PasteTarget target;
-    key.raw = errors::WaitKey();
+    key.raw = runtime::WaitKey();
   }
   key.pasted = platform::LastKeyPasted();
   if (key.raw != 0) {
@@ -95,7 +97,7 @@ Key ReadKey() {
     return key;
   }
   key.extended = true;
-  key.raw = errors::WaitKey();
+  key.raw = runtime::WaitKey();
   key.code = TranslateScan(key.raw);
   State().last_key = key.code;
   return key;
@@ -417,7 +419,7 @@ void FieldEditor::Type(uint8_t c) {
     screen::Beep();
     return;
   }
-  if (g().type == kReal && c == static_cast<uint8_t>(errors::CountrySettings().decimal_point)) {
+  if (g().type == kReal && c == static_cast<uint8_t>(base::CountrySettings().decimal_point)) {
     TypeDecimalPoint();
     return;
   }
@@ -438,8 +440,8 @@ void FieldEditor::TypeDecimalPoint() {
   const int decimals = g().option;
   const int separator = Width() - decimals;
   if (decimals == 0 || pos_ > separator + 1) return;
-  std::string before = errors::Trim(text_.substr(0, pos_ - 1));
-  std::string text = errors::RealToStr(errors::StrToReal(before), Width(), decimals);
+  std::string before = base::Trim(text_.substr(0, pos_ - 1));
+  std::string text = base::RealToStr(base::StrToReal(before), Width(), decimals);
   if (static_cast<int>(text.size()) > Width()) {
     screen::Beep();
     return;
@@ -455,7 +457,7 @@ void FieldEditor::TypeDecimalPoint() {
 // A "-" in a real only at the first position or at or before a "-" already there, and never
 // after the decimal separator.
 bool FieldEditor::MinusAllowed() const {
-  size_t separator = text_.find(errors::CountrySettings().decimal_point);
+  size_t separator = text_.find(base::CountrySettings().decimal_point);
   if (separator != std::string::npos && pos_ > static_cast<int>(separator) + 1) return false;
   if (pos_ == 1) return true;
   size_t minus = text_.find('-');
@@ -501,7 +503,7 @@ void FieldEditor::WordRight() {
   int p = pos_;
   while (p <= Width() && At(p) != ' ') ++p;
   while (p <= Width() && At(p) == ' ') ++p;
-  if (p > Width()) p = std::max<int>(errors::RTrim(text_).size(), 1);
+  if (p > Width()) p = std::max<int>(base::RTrim(text_).size(), 1);
   pos_ = SkipLiteralsForward(g(), p);
 }
 
@@ -514,13 +516,13 @@ void FieldEditor::WordLeft() {
 }
 
 int FieldEditor::AfterLastNonSpace() const {
-  return static_cast<int>(errors::RTrim(text_).size()) + 1;
+  return static_cast<int>(base::RTrim(text_).size()) + 1;
 }
 
 // Space in a multiple-choice field: the choice after the one shown, or the first.
 void FieldEditor::NextChoice() {
   const std::string& list = g().choices;
-  const std::string shown = errors::RTrim(text_);
+  const std::string shown = base::RTrim(text_);
   size_t next = 0;
   for (size_t start = 0; !shown.empty() && start < list.size();) {
     size_t end = list.find(';', start);
@@ -542,8 +544,8 @@ void FieldEditor::Reformat() {
   bool moved = prev_code_ == kRight || prev_code_ == kLeft || prev_code_ == kHome ||
                prev_code_ == kEnd || prev_code_ == kBackspace;
   std::string part = moved ? text_ : text_.substr(0, std::min(pos_ - 1, Width()));
-  double value = errors::StrToReal(errors::Trim(part));
-  std::string text = errors::RealToStr(value, Width(), g().type == kReal ? g().option : 0);
+  double value = base::StrToReal(base::Trim(part));
+  std::string text = base::RealToStr(value, Width(), g().type == kReal ? g().option : 0);
   if (static_cast<int>(text.size()) <= Width()) text_ = text;
 }
 

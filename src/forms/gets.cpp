@@ -2,6 +2,7 @@
 #include <new>
 #include <string>
 
+#include "base/country.h"
 #include "errors/errors.h"
 #include "forms/display.h"
 #include "forms/editor.h"
@@ -88,7 +89,7 @@ void Start() {
   State().started = true;
   errors::AddExitProc(&ExitProc);
   screen::SetActiveGetColor(0, 0);
-  SetCountry(errors::CountrySettings().country_format);
+  SetCountry(base::CountrySettings().country_format);
   table::SetLastKeyProc(&SetLastKey);
 }
 

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
+#include "base/country.h"
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 
 namespace forms {
 namespace {
@@ -14,7 +15,7 @@ bool IsDigit(uint8_t c) {
 }
 
 char Upper(uint8_t c) {
-  return static_cast<char>(errors::UpCaseChar(c));
+  return static_cast<char>(base::UpCaseChar(c));
 }
 
 char DateSeparator(int code) {
@@ -39,7 +40,7 @@ bool IsActingFunction(char f) {
 
 // The check by field type, made whatever the template says.
 bool TypeAccepts(uint8_t type, uint8_t c) {
-  const char decimal_point = errors::CountrySettings().decimal_point;
+  const char decimal_point = base::CountrySettings().decimal_point;
   switch (type) {
     case kLogical:
       return IsLogicalLetter(c);
@@ -63,7 +64,7 @@ bool PlaceholderAccepts(char placeholder, uint8_t c) {
     case '9':
       return IsDigit(c) || c == ' ';
     case '#':
-      return IsDigit(c) || c == ' ' || c == '-' || c == errors::CountrySettings().decimal_point;
+      return IsDigit(c) || c == ' ' || c == '-' || c == base::CountrySettings().decimal_point;
     case 'A':
     case 'a':
       return IsLetter(c);
@@ -79,7 +80,7 @@ bool PlaceholderAccepts(char placeholder, uint8_t c) {
 }  // namespace
 
 std::string DateTemplate() {
-  const errors::Country& country = errors::CountrySettings();
+  const base::Country& country = base::CountrySettings();
   std::string year = country.century ? "9999" : "99";
   char sep = DateSeparator(country.date_format);
   if (country.date_format == 1) return year + sep + "99" + sep + "99";
@@ -120,7 +121,7 @@ bool ApplyPicture(Get& g, std::string_view picture) {
     g.choices = tmpl + ";";
     tmpl.clear();
   }
-  g.tmpl = tmpl.substr(0, errors::kMaxText);
+  g.tmpl = tmpl.substr(0, base::kMaxText);
   if (!g.tmpl.empty() && g.type != kMemo) {
     g.last_col = g.get_col + static_cast<int>(g.tmpl.size()) - 1;
   }

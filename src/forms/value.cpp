@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/country.h"
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "forms/picture.h"
 
 namespace forms {
@@ -115,7 +116,7 @@ bool VarFitsType(const Var& var, uint8_t type) {
 int FieldWidth(uint8_t type, int width, const Var& var) {
   switch (type) {
     case kDate:
-      return errors::CountrySettings().century ? 10 : 8;
+      return base::CountrySettings().century ? 10 : 8;
     case kTime:
       return width == 5 ? 5 : 8;
     case kString:
@@ -148,7 +149,7 @@ int FieldWidth(uint8_t type, int width, const Var& var) {
         break;
     }
   }
-  return std::clamp(width, 1, static_cast<int>(errors::kMaxText));
+  return std::clamp(width, 1, static_cast<int>(base::kMaxText));
 }
 
 void SetAutoRange(Get& g) {
@@ -194,7 +195,7 @@ void SetRangeBounds(Get& g, std::string_view low, std::string_view high) {
   Bounds limits;
   if (!TypeLimits(g.type, &limits)) return;
   auto beyond = [&](const std::string& bound) {
-    double v = errors::StrToReal(bound);
+    double v = base::StrToReal(bound);
     return v < TypeMin(g.type) || v > TypeMax(g.type);
   };
   if (beyond(g.low)) {
@@ -219,21 +220,21 @@ std::string ShownText(const Get& g) {
     case kChar:
       return PadTo(std::string(1, static_cast<char>(static_cast<uint8_t>(g.var.GetNumber()))), w);
     case kReal:
-      text = FitNumber(errors::RealToStr(g.var.GetNumber(), w, g.option), w);
+      text = FitNumber(base::RealToStr(g.var.GetNumber(), w, g.option), w);
       break;
     case kByte:
     case kWord:
     case kInteger:
     case kShortInt:
     case kLongInt:
-      text = FitNumber(errors::IntToStr(static_cast<int32_t>(g.var.GetNumber()), w), w);
+      text = FitNumber(base::IntToStr(static_cast<int32_t>(g.var.GetNumber()), w), w);
       break;
     default:
       text = PadTo(g.var.GetText(), w);
       PutLiterals(g, text);
       return text;
   }
-  bool shows_zero = text[0] != '*' && errors::StrToReal(text) == 0;
+  bool shows_zero = text[0] != '*' && base::StrToReal(text) == 0;
   if (g.zero_blank && shows_zero) return std::string(w, ' ');
   return text;
 }
@@ -248,37 +249,37 @@ void StoreText(const Get& g, const std::string& text, const std::string& tail) {
   switch (g.type) {
     case kLogical: {
       const Letters& letters = State().letters;
-      char c = static_cast<char>(errors::UpCaseChar(static_cast<uint8_t>(text[0])));
+      char c = static_cast<char>(base::UpCaseChar(static_cast<uint8_t>(text[0])));
       if (letters.false_typed.find(c) != std::string::npos) g.var.SetNumber(0);
       if (letters.true_typed.find(c) != std::string::npos) g.var.SetNumber(1);
       return;
     }
     case kByte:
-      g.var.SetNumber(std::clamp<int>(errors::StrToInt(text), 0, 255));
+      g.var.SetNumber(std::clamp<int>(base::StrToInt(text), 0, 255));
       return;
     case kShortInt:
-      g.var.SetNumber(std::clamp<int32_t>(errors::StrToLong(text), -128, 127));
+      g.var.SetNumber(std::clamp<int32_t>(base::StrToLong(text), -128, 127));
       return;
     case kChar:
       g.var.SetNumber(static_cast<uint8_t>(text[0]));
       return;
     case kInteger:
-      g.var.SetNumber(errors::StrToInt(text));
+      g.var.SetNumber(base::StrToInt(text));
       return;
     case kWord:
-      g.var.SetNumber(static_cast<uint16_t>(errors::StrToLong(text)));
+      g.var.SetNumber(static_cast<uint16_t>(base::StrToLong(text)));
       return;
     case kLongInt:
-      g.var.SetNumber(errors::StrToLong(text));
+      g.var.SetNumber(base::StrToLong(text));
       return;
     case kReal:
-      g.var.SetNumber(errors::StrToReal(text));
+      g.var.SetNumber(base::StrToReal(text));
       return;
     case kDate:
     case kTime:
     case kString: {
       std::string value = text + tail;
-      if (g.type == kString && g.option != 0) value = errors::Trim(value);
+      if (g.type == kString && g.option != 0) value = base::Trim(value);
       g.var.SetText(value);
       return;
     }
@@ -289,8 +290,8 @@ void StoreText(const Get& g, const std::string& text, const std::string& tail) {
 
 bool RealFits(const Get& g, const std::string& text) {
   if (g.type != kReal) return true;
-  double value = errors::StrToReal(text);
-  return static_cast<int>(errors::RealToStr(value, g.width, g.option).size()) <= g.width;
+  double value = base::StrToReal(text);
+  return static_cast<int>(base::RealToStr(value, g.width, g.option).size()) <= g.width;
 }
 
 }  // namespace forms

@@ -31,7 +31,7 @@ bool Var::IsWhole() const {
 }
 
 bool Var::IsReal() const {
-  return std::holds_alternative<errors::Real48*>(ref_) || std::holds_alternative<double*>(ref_);
+  return std::holds_alternative<base::Real48*>(ref_) || std::holds_alternative<double*>(ref_);
 }
 
 bool Var::IsChar() const {
@@ -63,7 +63,7 @@ double Var::GetNumber() const {
                         [](const Text&) { return 0.0; },
                         [](bool* p) { return *p ? 1.0 : 0.0; },
                         [](char* p) { return static_cast<double>(static_cast<uint8_t>(*p)); },
-                        [](errors::Real48* p) { return static_cast<double>(*p); },
+                        [](base::Real48* p) { return static_cast<double>(*p); },
                         [](auto* p) { return static_cast<double>(*p); },
                     },
                     ref_);
@@ -75,7 +75,7 @@ void Var::SetNumber(double value) const {
           [](std::monostate) {},
           [](const Text&) {},
           [&](bool* p) { *p = value != 0; },
-          [&](errors::Real48* p) { *p = errors::Real48(value); },
+          [&](base::Real48* p) { *p = base::Real48(value); },
           [&](double* p) { *p = value; },
           [&](auto* p) { *p = static_cast<std::remove_pointer_t<decltype(p)>>(Whole(value)); },
       },

@@ -1,5 +1,5 @@
 // A typed reference to the program variable a get edits: a field of a packed record struct
-// (errors::PString<N>, errors::Real48, int32_t, bool ...) or an ordinary variable (std::string,
+// (base::PString<N>, base::Real48, int32_t, bool ...) or an ordinary variable (std::string,
 // double, int16_t ...). SayGet takes one by value, so a call reads SayGet(..., record.author,
 // 7, 50, 0) with the variable itself.
 //
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "errors/record_types.h"
+#include "base/record_types.h"
 
 namespace forms {
 
@@ -26,7 +26,7 @@ class Var {
     void (*set)(void*, std::string_view) = nullptr;
   };
   using Ref = std::variant<std::monostate, bool*, uint8_t*, int8_t*, char*, int16_t*, uint16_t*,
-                           int32_t*, errors::Real48*, double*, Text>;
+                           int32_t*, base::Real48*, double*, Text>;
 
   Var() = default;
   Var(bool& v) : ref_(&v) {}            // NOLINT: implicit, so SayGet takes the variable
@@ -36,12 +36,12 @@ class Var {
   Var(int16_t& v) : ref_(&v) {}         // NOLINT
   Var(uint16_t& v) : ref_(&v) {}        // NOLINT
   Var(int32_t& v) : ref_(&v) {}         // NOLINT
-  Var(errors::Real48& v) : ref_(&v) {}  // NOLINT
+  Var(base::Real48& v) : ref_(&v) {}    // NOLINT
   Var(double& v) : ref_(&v) {}          // NOLINT
   Var(std::string& v)                   // NOLINT
       : ref_(Text{&v, 255, &GetString, &SetString}) {}
   template <int N>
-  Var(errors::PString<N>& v)  // NOLINT
+  Var(base::PString<N>& v)  // NOLINT
       : ref_(Text{&v, N, &GetPString<N>, &SetPString<N>}) {}
 
   bool IsText() const { return std::holds_alternative<Text>(ref_); }
@@ -67,11 +67,11 @@ class Var {
   }
   template <int N>
   static std::string GetPString(const void* p) {
-    return static_cast<const errors::PString<N>*>(p)->str();
+    return static_cast<const base::PString<N>*>(p)->str();
   }
   template <int N>
   static void SetPString(void* p, std::string_view text) {
-    static_cast<errors::PString<N>*>(p)->assign(text);
+    static_cast<base::PString<N>*>(p)->assign(text);
   }
 
   Ref ref_;

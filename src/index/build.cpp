@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/engine.h"
 #include "index/sort_pages.h"
 #include "platform/console.h"
@@ -161,7 +161,7 @@ void WriteTree(Build& b, Sorted& sorted, int64_t n) {
     if (++filled == kChunkRecords) flush();
     ActivityTick();
     if (table::TableServices().CallRecordReadHook) table::TableServices().CallRecordReadHook();
-    if (ShowProgress()) Progress("\rCreating Index File..." + errors::IntToStr(self, 5));
+    if (ShowProgress()) Progress("\rCreating Index File..." + base::IntToStr(self, 5));
   }
   if (filled > 0) flush();
   if (ShowProgress()) Progress("\r\n");

@@ -2,8 +2,8 @@
 // engine calls them through.
 #include "table/hooks.h"
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -22,7 +22,7 @@ T RecoverValue(T fallback, Fn&& fn) {
 
 // The checks of Index_On before it builds: the file to build and its options.
 BuildRequest CheckedRequest(KeyMaker key_maker, std::string_view text) {
-  std::string name = errors::RTrim(text);
+  std::string name = base::RTrim(text);
   if (name.empty()) Fail(220, "Index filename not specified. [Index_On/MakeIndex]");
   IndexOptions options = TakeOptions(name);
   options.cache = true;

@@ -1,6 +1,6 @@
 // Turning a record into its stored key: the key maker, then the Soundex code or the complement.
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -19,7 +19,7 @@ bool IsLetter(char c) {
 }  // namespace
 
 std::string Soundex(std::string_view text) {
-  std::string upper = errors::Upper(text);
+  std::string upper = base::Upper(text);
   std::string code = "0000";
   if (upper.empty()) return code;
   code[0] = upper[0];
@@ -54,8 +54,8 @@ std::string MakeKey(const Descriptor& d) {
 std::string KeyLengthMessage(int expected, std::string_view key, std::string_view name,
                              std::string_view suffix) {
   return "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
-         errors::IntToStr(expected, 3) + "\r\nKey= [" + std::string(key) + "] " +
-         std::string(name) + std::string(suffix);
+         base::IntToStr(expected, 3) + "\r\nKey= [" + std::string(key) + "] " + std::string(name) +
+         std::string(suffix);
 }
 
 std::string CheckedKey(const Descriptor& d, std::string_view suffix) {

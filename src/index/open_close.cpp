@@ -1,7 +1,7 @@
 // Opening an index file into a slot (validating header, record count and key length) and
 // closing it again.
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -71,7 +71,7 @@ void PositionOpened(const Slot& s) {
 }  // namespace
 
 IndexOptions TakeOptions(std::string& text) {
-  text = errors::Upper(text);
+  text = base::Upper(text);
   IndexOptions options;
   options.cache = !TakeWord(text, " NOCACHE");
   options.soundex = TakeWord(text, " SOUNDEX");

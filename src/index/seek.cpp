@@ -6,8 +6,8 @@
 // so no walk back over equal keys is needed. A failed descent passes the same nodes as a
 // search that stops at the first match, so tracking mode lands on the same node. The descent
 // reads the nodes in place and passes remembered runs of equal keys in one step (runs.cpp).
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/engine.h"
 #include "table/hooks.h"
 
@@ -155,7 +155,7 @@ bool Seek(const Slot& s, std::string_view text, SeekMode mode) {
 }
 
 void Find(std::string_view text) {
-  std::string t(text.substr(0, errors::kMaxText));
+  std::string t(text.substr(0, base::kMaxText));
   errors::ClearError();
   Slot s = SeekSlot(t);
   S().found = false;
@@ -163,7 +163,7 @@ void Find(std::string_view text) {
 }
 
 void SoftSeekIn(std::string_view text) {
-  std::string t = errors::RTrim(text);
+  std::string t = base::RTrim(text);
   S().found = false;
   if (t.empty()) return;
   AfterMoveRemoved after_move;
@@ -227,7 +227,7 @@ void SyncControlling() {
   }
   std::string key = CheckedKey(d, " [GO]");
   if (MappedToRecord(s, key)) return;
-  std::string shown = '"' + errors::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
+  std::string shown = '"' + base::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) {
     Fail(212, "Key: " + shown);
   }

@@ -1,7 +1,7 @@
 // Index sets and orders: opening into an order, choosing the controlling order, rebuilding and
 // closing a work area's indexes, and what the hook table reports about the slots.
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "index/engine.h"
 
 namespace indexes {
@@ -22,7 +22,7 @@ void SetIndexTo(KeyMaker key_maker, std::string_view text, int order) {
                   Num(order) + ")]");
   }
   CloseIndex(AreaNumber(), order, false);
-  std::string name = errors::RTrim(text);
+  std::string name = base::RTrim(text);
   if (name.empty()) return;
   IndexOptions options = TakeOptions(name);
   std::string call = " [SET_INDEX_TO(<>," + name + "," + Num(order) + ")]";

@@ -1,6 +1,6 @@
 // The alternate file: opening with APPEND, collecting the bytes, writing them out and closing.
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "output/output.h"
 #include "output/state.h"
 #include "platform/files.h"
@@ -15,7 +15,7 @@ constexpr size_t kBlock = 64 * 1024;
 
 // Leading and trailing blanks removed, every run of two blanks made one.
 std::string Tidy(std::string_view text) {
-  std::string tidy = errors::Trim(text);
+  std::string tidy = base::Trim(text);
   for (size_t at; (at = tidy.find("  ")) != std::string::npos;) tidy.erase(at, 1);
   return tidy;
 }
@@ -54,7 +54,7 @@ void FlushAlternate() {
 
 void SetAlternateTo(std::string_view name_and_options) {
   CloseAlternate();
-  std::string text = errors::UpperAscii(Tidy(name_and_options));
+  std::string text = base::UpperAscii(Tidy(name_and_options));
   if (text.empty()) return;
   bool append = false;
   if (size_t blank = text.find(' '); blank != std::string::npos) {

@@ -2,12 +2,13 @@
 // and the form feed with its Abort/Retry/Ignore question.
 #include <string>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "output/output.h"
 #include "output/state.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 
 namespace output {
@@ -69,15 +70,15 @@ void ShowWaiting(int condition) {
 
 // Reads one key whole; its first byte.
 uint8_t ReadKey() {
-  uint8_t key = errors::WaitKey();
-  if (key == 0) errors::WaitKey();
+  uint8_t key = runtime::WaitKey();
+  if (key == 0) runtime::WaitKey();
   return key;
 }
 
 // True when Esc was pressed while the printer stayed unready.
 bool WaitUntilReadyOrEsc(int condition) {
   for (;;) {
-    if (errors::KeyReady() && ReadKey() == kEsc) return true;
+    if (runtime::KeyReady() && ReadKey() == kEsc) return true;
     platform::Delay(kPollMs);
     int now = PrinterState();
     if (now == kReady) return false;
@@ -96,7 +97,7 @@ uint8_t AskAbortRetryIgnore(uint8_t status) {
   uint8_t key = ReadKey();
   top.PutCursorBack();
   top.PutBack();
-  return static_cast<uint8_t>(errors::UpperAsciiChar(static_cast<char>(key)));
+  return static_cast<uint8_t>(base::UpperAsciiChar(static_cast<char>(key)));
 }
 
 }  // namespace

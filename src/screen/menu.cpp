@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "screen/state.h"
 
@@ -56,7 +57,7 @@ platform::Cell CellAt(int col, int row) {
   return platform::GetCell(col - 1, row - 1);
 }
 uint8_t UpAt(int col, int row) {
-  return errors::UpCaseChar(CellAt(col, row).ch);
+  return base::UpCaseChar(CellAt(col, row).ch);
 }
 
 bool IsPagingCode(uint8_t code) {
@@ -78,7 +79,7 @@ uint8_t HighlightedLetter(int row, int first, int last, uint8_t reference) {
   uint8_t found = 0;
   for (int col = first; col <= last; ++col) {
     platform::Cell cell = CellAt(col, row);
-    uint8_t up = errors::UpCaseChar(cell.ch);
+    uint8_t up = base::UpCaseChar(cell.ch);
     if (cell.attr == reference || !Selectable(up)) continue;
     if (found != 0) return 0;
     found = up;
@@ -215,14 +216,14 @@ MenuKey ExtendedKey(bool bar, uint8_t scan) {
 
 // Reads one key and turns it into a menu code.
 MenuKey ReadMenuKey(bool bar) {
-  uint8_t c = errors::WaitKey();
-  if (c == 0) return ExtendedKey(bar, errors::WaitKey());
+  uint8_t c = runtime::WaitKey();
+  if (c == 0) return ExtendedKey(bar, runtime::WaitKey());
   if (c == kEnter) return {kEnter, true};
   if (c == kEsc) return M().escape ? MenuKey{kEsc, false, true} : MenuKey{};
   if (c == ' ' || c == '\t') return {bar ? kNextItem : kNextRow};
   if (IsPagingCode(c)) return {bar ? c : kNothing};
   if (c == kColumnLeft || c == kColumnRight) return {bar ? kNothing : c};
-  return {errors::UpCaseChar(c)};
+  return {base::UpCaseChar(c)};
 }
 
 // Index of the first item with the hot letter, or -1.

@@ -7,6 +7,7 @@
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/state.h"
 #include "table/table.h"
 
@@ -95,7 +96,7 @@ namespace {
 
 // Reads one key whole: an extended key's 0 and its scan code.
 void ReadWholeKey() {
-  if (errors::WaitKey() == 0) errors::WaitKey();
+  if (runtime::WaitKey() == 0) runtime::WaitKey();
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ void ReadWholeKey() {
 void WaitAnyKey(std::string_view message) {
   if (!message.empty()) platform::console::Write(message);
   ReadWholeKey();
-  while (errors::KeyReady()) ReadWholeKey();
+  while (runtime::KeyReady()) ReadWholeKey();
 }
 
 void SetBeep(int frequency_hz, int count, int duration_ms) {

@@ -1,7 +1,8 @@
-// The activity indicator: one screen cell that turns on every record read or write.
+// The activity indicator: one screen cell that turns on every record read or write, drawn
+// through the user-interface hooks.
 #include <algorithm>
 
-#include "platform/terminal.h"
+#include "runtime/interface.h"
 #include "table/workarea.h"
 
 namespace table {
@@ -10,12 +11,12 @@ namespace {
 
 // Right-, down-, left- and up-pointing triangles of code page 437.
 constexpr uint8_t kSpinner[4] = {16, 31, 17, 30};
+// The text screen the indicator's cell lies on.
+constexpr int kScreenCols = 80;
+constexpr int kScreenRows = 25;
 
 void PutIndicator(uint8_t ch) {
-  State& s = S();
-  platform::Cell cell = platform::GetCell(s.activity_col - 1, s.activity_row - 1);
-  cell.ch = ch;
-  platform::PutCell(s.activity_col - 1, s.activity_row - 1, cell);
+  runtime::PutActivityMark(S().activity_col, S().activity_row, ch);
 }
 
 }  // namespace
@@ -32,8 +33,8 @@ void ActivityAt(int col, int row) {
     row = given_row + 1;
   }
   if (s.activity_on) PutIndicator(' ');
-  s.activity_col = std::clamp(col, 1, platform::kScreenCols);
-  s.activity_row = std::clamp(row, 1, platform::kScreenRows);
+  s.activity_col = std::clamp(col, 1, kScreenCols);
+  s.activity_row = std::clamp(row, 1, kScreenRows);
   if (s.activity_on) PutIndicator(kSpinner[0]);
 }
 

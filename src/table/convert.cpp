@@ -8,8 +8,9 @@
 #include <cstring>
 #include <span>
 
+#include "base/country.h"
+#include "base/record_types.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
 #include "platform/ticker.h"
 #include "table/workarea.h"
 
@@ -24,7 +25,7 @@ char DateSeparator(int format) {
 }
 
 int YearWidth() {
-  return errors::CountrySettings().century ? 4 : 2;
+  return base::CountrySettings().century ? 4 : 2;
 }
 
 // Pascal's Copy: up to len characters from the 1-based position pos.
@@ -223,7 +224,7 @@ struct DateStyle {
 };
 
 DateStyle CurrentDateStyle() {
-  const errors::Country& country = errors::CountrySettings();
+  const base::Country& country = base::CountrySettings();
   return {country.date_format, DateSeparator(country.date_format), country.century ? 4u : 2u};
 }
 
@@ -275,7 +276,7 @@ std::string DateFromFile(std::string_view yyyymmdd) {
 void DateToFile(std::string_view text, char out[8]) {
   std::memset(out, ' ', 8);
   if (IsEmptyDateText(text)) return;
-  const int format = errors::CountrySettings().date_format;
+  const int format = base::CountrySettings().date_format;
   const size_t yw = YearWidth();
   std::string_view year, month, day;
   if (format == 0) {
@@ -380,7 +381,7 @@ void FileToBuffer(Descriptor& d) {
       default: {
         std::string_view text(reinterpret_cast<const char*>(src), f.length);
         if (f.type != 'M' && f.decimals > 0) {
-          errors::Real48 value(ParseReal(text));
+          base::Real48 value(ParseReal(text));
           std::memcpy(dest, value.b, 6);
         } else {
           int32_t value = ParseInteger(text);
@@ -423,7 +424,7 @@ void BufferToFile(Descriptor& d) {
         char digits[kNumberBuffer];
         size_t n;
         if (f.type != 'M' && f.decimals > 0) {
-          errors::Real48 value;
+          base::Real48 value;
           std::memcpy(value.b, src, 6);
           n = RealChars(value, f.decimals, digits);
         } else {

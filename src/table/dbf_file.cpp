@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/ticker.h"
 #include "table/names.h"
 #include "table/workarea.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr size_t kReadAheadBytes = 256 * 1024;
 
 std::string NotDbf(const Descriptor& d) {
-  return errors::RTrim(d.file_name) + " is not a dBASE database.";
+  return base::RTrim(d.file_name) + " is not a dBASE database.";
 }
 
 std::string InvalidType(const std::string& field, char type, const std::string& table) {
@@ -320,15 +320,14 @@ bool CheckDefinitions(std::span<FieldEntry> fields, const std::string& file_name
     return false;
   }
   for (const FieldEntry& f : fields) {
-    char type = errors::UpperAsciiChar(f.type);
+    char type = base::UpperAsciiChar(f.type);
     if (!ValidFieldType(type)) {
-      Fail(211, InvalidType(errors::UpperAscii(f.name.substr(0, 10)), f.type, file_name) +
-                    " [CreateDbf]");
+      Fail(211,
+           InvalidType(base::UpperAscii(f.name.substr(0, 10)), f.type, file_name) + " [CreateDbf]");
       return false;
     }
     if (f.length == 0 && (type == 'C' || type == 'N' || type == 'F')) {
-      Fail(220,
-           "Field: " + errors::UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
+      Fail(220, "Field: " + base::UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
       return false;
     }
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "errors/text.h"
+#include "base/text.h"
 #include "platform/coding.h"
 
 namespace table {
@@ -116,9 +116,9 @@ std::vector<uint8_t> EncodeNewHeader(std::vector<FieldEntry>& fields, DbfHeader*
   bool memo = false;
   for (size_t i = 0; i < n; ++i) {
     FieldEntry& f = fields[i];
-    std::string name = errors::UpperAscii(f.name.substr(0, 10));
+    std::string name = base::UpperAscii(f.name.substr(0, 10));
     f.name = name;
-    f.type = errors::UpperAsciiChar(f.type);
+    f.type = base::UpperAsciiChar(f.type);
     if (f.type == 'L') f.length = 1;
     if (f.type == 'M') f.length = 10;
     if (f.type == 'D') f.length = 8;

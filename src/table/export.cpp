@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/record_types.h"
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
-#include "errors/text.h"
 #include "table/convert.h"
 #include "table/names.h"
 #include "table/workarea.h"
@@ -117,7 +117,7 @@ std::string ValueText(const Descriptor& d, size_t i) {
     std::memcpy(&value, p, 4);
     return FormatInteger(value, f.length);
   }
-  errors::Real48 value;
+  base::Real48 value;
   std::memcpy(value.b, p, 6);
   return FormatReal(value, f.length, f.decimals);
 }
@@ -135,7 +135,7 @@ std::string Line(const Descriptor& d, const MergeFormat* format) {
       continue;
     }
     line += format->quote;
-    line += errors::RTrim(value);
+    line += base::RTrim(value);
     line += format->quote;
     line += last ? format->record_end : format->field_end;
   }
@@ -179,12 +179,12 @@ void CopyToSDF(std::string_view name_and_options) {
   const std::string op = " [CopyToSDF(" + std::string(name_and_options) + ")]";
   Descriptor* d = Require(op);
   if (!d) return;
-  std::string name = errors::RTrim(errors::UpperAscii(name_and_options));
+  std::string name = base::RTrim(base::UpperAscii(name_and_options));
   bool delimited = false;
   size_t word = name.find("DELIMITED");
   if (name.find(' ') != std::string::npos && word != std::string::npos) {
     delimited = true;
-    name = errors::RTrim(name.substr(0, word));
+    name = base::RTrim(name.substr(0, word));
   }
   name = WithDefaultExtension(name, "TXT");
   Output out(op);
@@ -203,7 +203,7 @@ void CopyToMerge(std::string_view name, uint8_t format, RecordProc proc) {
     return;
   }
   MergeMode mode(format, proc);
-  std::string path = WithDefaultExtension(errors::RTrim(errors::UpperAscii(name)), "TXT");
+  std::string path = WithDefaultExtension(base::RTrim(base::UpperAscii(name)), "TXT");
   Output out(op);
   if (!out.Create(path)) return;
   if (format == 1 && !out.Write(Format1Start(*d))) return;

@@ -1,9 +1,10 @@
 // Field queries over the current area's field table and record buffer.
 #include <cstring>
 
+#include "base/country.h"
+#include "base/record_types.h"
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
-#include "errors/text.h"
 #include "table/convert.h"
 #include "table/names.h"
 #include "table/workarea.h"
@@ -46,7 +47,7 @@ char FieldType(int n) {
 int FieldLen(int n) {
   const FieldEntry* f = Entry(n, "FieldLen");
   if (!f) return 0;
-  if (f->type == 'D') return errors::CountrySettings().century ? 10 : 8;
+  if (f->type == 'D') return base::CountrySettings().century ? 10 : 8;
   return f->length;
 }
 
@@ -64,7 +65,7 @@ int FieldNo(std::string_view name) {
   errors::ClearError();
   Descriptor* d = Require("FieldNo()");
   if (!d) return 0;
-  std::string wanted = errors::UpperAscii(errors::RTrim(name.substr(0, 10)));
+  std::string wanted = base::UpperAscii(base::RTrim(name.substr(0, 10)));
   for (size_t i = 0; i < d->fields.size(); ++i) {
     if (d->fields[i].name == wanted) return static_cast<int>(i + 1);
   }
@@ -107,10 +108,10 @@ std::string FieldText(int n) {
     std::memcpy(&value, p, 4);
     return FormatInteger(value, f->length);
   }
-  errors::Real48 value;
+  base::Real48 value;
   std::memcpy(value.b, p, 6);
   std::string text = FormatReal(value, f->length, f->decimals);
-  const char point = errors::CountrySettings().decimal_point;
+  const char point = base::CountrySettings().decimal_point;
   if (point != '.') {
     for (char& c : text) {
       if (c == '.') c = point;

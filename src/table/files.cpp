@@ -2,7 +2,7 @@
 // the check that a typed file name can be written.
 #include "platform/files.h"
 
-#include "errors/text.h"
+#include "base/text.h"
 #include "table/names.h"
 #include "table/workarea.h"
 
@@ -25,7 +25,7 @@ void EraseFile(std::string_view name) {
 // The name is tested where it will be written: the directory must exist, and the file is
 // created there exclusively (so an existing file is never touched) and erased again.
 bool ValidFileName(std::string_view name) {
-  std::string text = errors::Trim(name);
+  std::string text = base::Trim(name);
   if (text.size() > 2 && text[1] == ':') text.erase(0, 2);
   if (text.empty() || text.find(' ') != std::string::npos) return false;
   if (FileExists(text)) return true;

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "errors/errors.h"
-#include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "runtime/interface.h"
 #include "table/names.h"
 #include "table/workarea.h"
 
@@ -154,50 +154,16 @@ class PackedFile {
   uint64_t written_ = 0;
 };
 
-// The message row while the abort question stands on it: its cells and the cursor are kept and
-// drawn again once the question is answered.
-class Question {
- public:
-  Question() : row0_(std::clamp(S().message_row, 1, platform::kScreenRows) - 1) {
-    saved_col_ = platform::CursorCol();
-    saved_row_ = platform::CursorRow();
-    platform::ReadCells(row0_ * platform::kScreenCols, saved_.data(), platform::kScreenCols);
-    for (int col = 0; col < platform::kScreenCols; ++col) {
-      platform::Cell cell = saved_[col];
-      cell.ch = col < static_cast<int>(kAbortQuestion.size()) ? kAbortQuestion[col] : ' ';
-      platform::PutCell(col, row0_, cell);
-    }
-    platform::SetCursorPos(static_cast<int>(kAbortQuestion.size()), row0_);
-  }
-  ~Question() {
-    platform::WriteCells(row0_ * platform::kScreenCols, saved_.data(), platform::kScreenCols);
-    platform::SetCursorPos(saved_col_, saved_row_);
-  }
-  Question(const Question&) = delete;
-  Question& operator=(const Question&) = delete;
-
- private:
-  int row0_;
-  int saved_col_ = 0;
-  int saved_row_ = 0;
-  std::array<platform::Cell, platform::kScreenCols> saved_{};
-};
-
 // Reads a waiting key (both halves of an extended one); Esc asks whether to abort.
 bool AbortRequested() {
-  if (!S().escape_enabled || !errors::KeyReady()) return false;
-  uint8_t key = errors::WaitKey();
+  if (!S().escape_enabled || !runtime::UserKeyReady()) return false;
+  uint8_t key = runtime::UserWaitKey();
   if (key == 0) {
-    errors::WaitKey();
+    runtime::UserWaitKey();
     return false;
   }
   if (key != 27) return false;
-  Question question;
-  while (true) {
-    key = errors::WaitKey();
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
-  }
+  return runtime::UserConfirms(kAbortQuestion, S().message_row);
 }
 
 // Without deleted records the table stays in place: cut after the last record, end mark,

@@ -8,8 +8,9 @@
 #include <array>
 #include <cstring>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
+#include "runtime/interface.h"
 #include "table/names.h"
 #include "table/workarea.h"
 
@@ -22,7 +23,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 
 std::array<uint8_t, 256> MakeFold() {
   std::array<uint8_t, 256> fold{};
-  for (int c = 0; c < 256; ++c) fold[c] = errors::UpCaseChar(static_cast<uint8_t>(c));
+  for (int c = 0; c < 256; ++c) fold[c] = base::UpCaseChar(static_cast<uint8_t>(c));
   return fold;
 }
 
@@ -134,9 +135,9 @@ void ScanKey(const std::string& text, std::string* key, size_t* position) {
 
 // True when Esc is waiting; any other waiting keys are thrown away.
 bool EscapePressed() {
-  if (!S().escape_enabled || !errors::KeyReady()) return false;
-  if (errors::WaitKey() == 27) return true;
-  while (errors::KeyReady()) errors::WaitKey();
+  if (!S().escape_enabled || !runtime::UserKeyReady()) return false;
+  if (runtime::UserWaitKey() == 27) return true;
+  while (runtime::UserKeyReady()) runtime::UserWaitKey();
   return false;
 }
 
@@ -235,7 +236,7 @@ void Search(std::string_view text, uint8_t& field, bool from_top) {
   field = 0;
   Descriptor* d = Require("Search");
   if (!d) return;
-  std::string folded = Fold(errors::RTrim(errors::UpperAscii(text)));
+  std::string folded = Fold(base::RTrim(base::UpperAscii(text)));
   if (folded.find_first_not_of(' ') == std::string::npos) return;
   const int wanted = wanted_in > static_cast<int>(d->fields.size()) ? 0 : wanted_in;
   S().search_accept = false;

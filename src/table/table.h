@@ -8,8 +8,8 @@
 //
 // Record buffer layout (the caller's struct must match it byte for byte; USE checks the size):
 //   bool deletion flag, then per field in table order, without padding:
-//   C width w: errors::PString<w>   D: errors::PString<10> (date text of the current format)
-//   N/F with decimals: errors::Real48   N/F without decimals, M: int32_t   L: bool
+//   C width w: base::PString<w>   D: base::PString<10> (date text of the current format)
+//   N/F with decimals: base::Real48   N/F without decimals, M: int32_t   L: bool
 //
 // Durability: every Append, Replace, DeleteRec and RecallRec leaves the header (count, date)
 // and the end-of-file mark up to date in the file (the system's cache of it; nothing is forced

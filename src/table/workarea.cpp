@@ -1,8 +1,8 @@
 // Module state, work-area selection, opening and closing of work areas, and the service start.
 #include "table/workarea.h"
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "table/convert.h"
 #include "table/names.h"
 
@@ -38,7 +38,7 @@ void CloseArea() {
 
 // Step 3 of USE: trimmed, upper-cased a to z, one blank appended, runs of blanks single.
 std::string NormaliseUseText(std::string_view name_and_options) {
-  std::string text = errors::UpperAscii(errors::Trim(name_and_options)) + " ";
+  std::string text = base::UpperAscii(base::Trim(name_and_options)) + " ";
   std::string out;
   for (char c : text) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
@@ -49,7 +49,7 @@ std::string NormaliseUseText(std::string_view name_and_options) {
 
 std::string AliasFrom(const std::string& text, const std::string& file_name) {
   size_t at = text.find(" ALIAS ");
-  if (at == std::string::npos) return errors::UpperAscii(BaseName(file_name)).substr(0, 10);
+  if (at == std::string::npos) return base::UpperAscii(BaseName(file_name)).substr(0, 10);
   std::string alias = text.substr(at + 7, 10);
   return alias.substr(0, alias.find(' '));
 }
@@ -131,11 +131,11 @@ void USE(std::string_view name_and_options) {
 void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_size) {
   errors::ClearError();
   CloseArea();
-  if (errors::Trim(name_and_options).empty()) return;
+  if (base::Trim(name_and_options).empty()) return;
   std::string text = NormaliseUseText(name_and_options);
   if (text.find("LINKED LIST") != std::string::npos ||
       text.find("VIRTUAL FILE") != std::string::npos) {
-    Fail(1101, errors::RTrim(text) + " [USE]");
+    Fail(1101, base::RTrim(text) + " [USE]");
     return;
   }
   // The name-and-options text as it stands now, with its appended blank.
@@ -211,7 +211,7 @@ void Select(int area) {
 
 void SelectAlias(std::string_view alias) {
   errors::ClearError();
-  std::string wanted = errors::RTrim(errors::UpperAscii(alias)).substr(0, 10);
+  std::string wanted = base::RTrim(base::UpperAscii(alias)).substr(0, 10);
   for (int i = 1; i <= kMaxAreas; ++i) {
     if (g_state.areas[i] && g_state.areas[i]->alias == wanted) {
       g_state.current = i;

@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "viewer/lines.h"
 #include "viewer/pager.h"
@@ -45,9 +46,9 @@ struct Key {
 };
 
 Key ReadKey() {
-  uint8_t c = errors::WaitKey();
-  if (c == 0) return {true, errors::WaitKey()};
-  return {false, static_cast<uint8_t>(errors::UpperAsciiChar(static_cast<char>(c)))};
+  uint8_t c = runtime::WaitKey();
+  if (c == 0) return {true, runtime::WaitKey()};
+  return {false, static_cast<uint8_t>(base::UpperAsciiChar(static_cast<char>(c)))};
 }
 
 bool IsTopicKey(Key key) {

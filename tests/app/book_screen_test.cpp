@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "catalogue_fixture.h"
-#include "errors/text.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "schema/buffers.h"
 #include "table/table.h"
 
 namespace app_test {
@@ -38,10 +39,10 @@ TEST_F(BookScreenTest, AddStoresTheFormWithTheTitleInCapitalsAndTodaysDates) {
 
   ReopenBooks();
   ASSERT_EQ(table::RecCount(), 1);
-  const app::BookRecord& b = app::AppState().book;
-  EXPECT_EQ(errors::RTrim(b.author.view()), "Tolkien, J.R.R.");
+  const schema::BookRecord& b = schema::Records().book;
+  EXPECT_EQ(base::RTrim(b.author.view()), "Tolkien, J.R.R.");
   EXPECT_EQ(b.author.len, 50);
-  EXPECT_EQ(errors::RTrim(b.title.view()), "THE HOBBIT");
+  EXPECT_EQ(base::RTrim(b.title.view()), "THE HOBBIT");
   EXPECT_EQ(b.buy_date.str(), kToday);
 }
 
@@ -220,7 +221,7 @@ TEST_F(BookScreenTest, CleanShowsTheProgressScaleWhileItPacks) {
   constexpr int kBooks = 30000;
   Run({});
   ReopenBooks();
-  app::BookRecord& book = app::AppState().book;
+  schema::BookRecord& book = schema::Records().book;
   for (int i = 1; i <= kBooks; ++i) {
     table::ClearRecord();
     book.author = "Author " + std::to_string(i);

@@ -22,7 +22,6 @@
 
 #include "app/catalogue.h"
 #include "app/state.h"
-#include "datetime/clock.h"
 #include "datetime/dates.h"
 #include "datetime/times.h"
 #include "dialogs/message_box.h"
@@ -36,6 +35,9 @@
 #include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
+#include "screen/clock.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -178,7 +180,7 @@ class CatalogueTest : public ::testing::Test {
   }
 
   static void ResetAll() {
-    datetime::ResetClock();
+    screen::ResetClock();
     app::AppState().Reset();
     dialogs::ResetProgress();
     dialogs::ResetMessages();
@@ -189,7 +191,7 @@ class CatalogueTest : public ::testing::Test {
     screen::Reset();
     indexes::Reset();
     table::Reset();
-    errors::Reset();
+    runtime::Reset();
     platform::console::Reset();
     platform::headless::Reset();
   }
@@ -200,7 +202,7 @@ class CatalogueTest : public ::testing::Test {
     next_ = 0;
     last_feed_ = std::chrono::steady_clock::now();
     current_ = this;
-    errors::SetIdleProc(&Idle);
+    runtime::SetIdleProc(&Idle);
     platform::headless::SetIdle(&Idle);
     End end = End::kQuit;
     try {
@@ -211,8 +213,8 @@ class CatalogueTest : public ::testing::Test {
       halt_code_ = halt.code;
       end = End::kHalt;
     }
-    datetime::StopClock();
-    errors::SetIdleProc(nullptr);
+    screen::StopClock();
+    runtime::SetIdleProc(nullptr);
     platform::headless::SetIdle({});
     errors::RunExitProcs();
     current_ = nullptr;
@@ -222,10 +224,10 @@ class CatalogueTest : public ::testing::Test {
   // Opens the book table again after a run, as the program leaves it, in area 1.
   void ReopenBooks() {
     ResetAll();
-    errors::Start();
+    runtime::Start();
     table::Start();
     datetime::SetCenturyOn();
-    table::USE("FO", app::AppState().book);
+    table::USE("FO", schema::Records().book);
   }
 
   // The records of FO.DBF as read by dbfread, one line per record: the fields joined by "|",

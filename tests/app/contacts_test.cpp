@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/tables.h"
+#include "base/text.h"
 #include "catalogue_fixture.h"
-#include "errors/text.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
+#include "schema/tables.h"
 
 namespace app_test {
 namespace {
@@ -20,16 +22,16 @@ class ContactTest : public CatalogueTest {
  protected:
   // CONTACT.DBF made before the run with these contacts (the start then adds no seed).
   static void Contacts(const std::vector<Person>& people) {
-    errors::Start();
+    runtime::Start();
     table::Start();
-    std::vector<table::FieldEntry> fields = app::CatalogueFields("CONTACT.DBF");
+    std::vector<table::FieldEntry> fields = schema::CatalogueFields("CONTACT.DBF");
     table::CreateDbf("CONTACT.DBF", fields);
-    table::USE("CONTACT", app::AppState().contact);
+    table::USE("CONTACT", schema::Records().contact);
     for (const Person& p : people) {
       table::ClearRecord();
-      app::AppState().contact.last.assign(p.last);
-      app::AppState().contact.first.assign(p.first);
-      app::AppState().contact.company.assign(p.company);
+      schema::Records().contact.last.assign(p.last);
+      schema::Records().contact.first.assign(p.first);
+      schema::Records().contact.company.assign(p.company);
       table::Append();
     }
     ResetAll();
@@ -38,25 +40,25 @@ class ContactTest : public CatalogueTest {
   // The contacts after a run, "LAST|FIRST|COMPANY|PHONE" without trailing blanks.
   std::vector<std::string> StoredContacts() {
     ResetAll();
-    errors::Start();
+    runtime::Start();
     table::Start();
-    table::USE("CONTACT", app::AppState().contact);
+    table::USE("CONTACT", schema::Records().contact);
     std::vector<std::string> rows;
-    const app::ContactRecord& c = app::AppState().contact;
+    const schema::ContactRecord& c = schema::Records().contact;
     for (int32_t n = 1; n <= table::RecCount(); ++n) {
       table::GO(n);
-      rows.push_back(errors::RTrim(c.last.view()) + "|" + errors::RTrim(c.first.view()) + "|" +
-                     errors::RTrim(c.company.view()) + "|" + errors::RTrim(c.phone.view()));
+      rows.push_back(base::RTrim(c.last.view()) + "|" + base::RTrim(c.first.view()) + "|" +
+                     base::RTrim(c.company.view()) + "|" + base::RTrim(c.phone.view()));
     }
     return rows;
   }
 
   // The one book after a run.
-  const app::BookRecord& Book() {
+  const schema::BookRecord& Book() {
     ReopenBooks();
     EXPECT_EQ(table::RecCount(), 1);
     table::GO(1);
-    return app::AppState().book;
+    return schema::Records().book;
   }
 };
 
@@ -94,11 +96,11 @@ TEST_F(ContactTest, F10PastesTheChosenNameCutToTheFieldsWidth) {
             EXPECT_FALSE(app::AppState().command_active);
             EXPECT_EQ(table::CurrentArea(), 1);
           }}});
-    const app::BookRecord& b = Book();
+    const schema::BookRecord& b = Book();
     const std::string stored = c.to_field == kToLoanedTo ? b.loaned_to.str()
                                : c.to_field == kToSource ? b.source.str()
                                                          : b.coauthor.str();
-    EXPECT_EQ(errors::RTrim(stored), c.pasted);
+    EXPECT_EQ(base::RTrim(stored), c.pasted);
     TearDown();
     SetUp();
   }
@@ -126,9 +128,9 @@ TEST_F(ContactTest, NoPasteWithoutAFinishedContactOrIntoDigits) {
           EXPECT_TRUE(At(46, 8, "YEAR: 1999")) << Screen();
           EXPECT_GT(platform::headless::ToneCount(), tones);
         }}});
-  const app::BookRecord& b = Book();
+  const schema::BookRecord& b = Book();
   EXPECT_EQ(b.year.str(), "1999");
-  EXPECT_EQ(errors::RTrim(b.loaned_to.view()), "Bob");
+  EXPECT_EQ(base::RTrim(b.loaned_to.view()), "Bob");
   EXPECT_EQ(StoredContacts(), std::vector<std::string>{"Smith|John||555-1234"});
 }
 
@@ -153,9 +155,9 @@ TEST_F(ContactTest, FromTheMainMenuContactsAreEditedAndAddedOnly) {
   EXPECT_EQ(StoredContacts(),
             (std::vector<std::string>{"Quillfeather|Marian|Folianta Antiquarian Books|555",
                                       "Smith|John||"}));
-  const app::BookRecord& b = Book();
-  EXPECT_EQ(errors::RTrim(b.author.view()), "Austen");
-  EXPECT_EQ(errors::RTrim(b.title.view()), "EMMA");
+  const schema::BookRecord& b = Book();
+  EXPECT_EQ(base::RTrim(b.author.view()), "Austen");
+  EXPECT_EQ(base::RTrim(b.title.view()), "EMMA");
 }
 
 TEST(ContactLine, NamesAndCompanyAsTheChooserShowsThem) {
@@ -171,7 +173,7 @@ TEST(ContactLine, NamesAndCompanyAsTheChooserShowsThem) {
   };
   for (const Case& c : cases) {
     app::AppState().Reset();
-    app::ContactRecord& r = app::AppState().contact;
+    schema::ContactRecord& r = schema::Records().contact;
     r.last.assign(c.person.last + "   ");
     r.first.assign(c.person.first + "  ");
     r.company.assign(c.person.company + " ");

@@ -21,7 +21,7 @@ TEST_F(HelpTest, HelpPageStopsTheClockWhileItShows) {
   Run({{F(1), [&] { before = Snapshot(); }},
        {" ",
         [] {
-          EXPECT_FALSE(datetime::ClockRunning());
+          EXPECT_FALSE(screen::ClockRunning());
           EXPECT_EQ(CharAt(1, 1), 201);
           EXPECT_EQ(CharAt(80, 25), 188);
           EXPECT_TRUE(At(31, 1, "[ Folianta II Help ]")) << Screen();
@@ -48,7 +48,7 @@ TEST_F(HelpTest, HelpPageStopsTheClockWhileItShows) {
           EXPECT_EQ(screen::WhereY(), 25);
         }},
        {"", [&] {
-          EXPECT_TRUE(datetime::ClockRunning());
+          EXPECT_TRUE(screen::ClockRunning());
           EXPECT_EQ(Snapshot(), before) << Screen();
           EXPECT_EQ(screen::WindowStackDepth(), 0);
           EXPECT_EQ(screen::ColorStackDepth(), 0);

@@ -1,13 +1,14 @@
 // Index files that no longer describe their table are found before they are opened and rebuilt.
-#include "app/index_files.h"
+#include "schema/index_files.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "app/keys.h"
 #include "catalogue_fixture.h"
 #include "platform/coding.h"
+#include "schema/buffers.h"
+#include "schema/keys.h"
 
 namespace app_test {
 namespace {
@@ -35,7 +36,7 @@ class IndexCheckTest : public CatalogueTest {
     ReopenBooks();
   }
 
-  static bool Stale() { return app::IndexIsStale("FOA.IND", app::AuthorKey); }
+  static bool Stale() { return schema::IndexIsStale("FOA.IND", schema::AuthorKey); }
 
   std::string good_;
 };
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IndexCheckTest, AFirstKeyThatItsRecordNoLongerGivesIsStale) {
   table::GO(1);
-  app::AppState().book.author = std::string("Aaron") + std::string(45, ' ');
+  schema::Records().book.author = std::string("Aaron") + std::string(45, ' ');
   table::Replace();  // no index is open: only the table changes
   EXPECT_TRUE(Stale());
 }
@@ -81,7 +82,7 @@ TEST_F(IndexCheckTest, AFirstKeyThatItsRecordNoLongerGivesIsStale) {
 // Zed's key is the last: a change there is found although the first key still fits.
 TEST_F(IndexCheckTest, ALastKeyThatItsRecordNoLongerGivesIsStale) {
   table::GO(2);
-  app::AppState().book.author = std::string("Zoe") + std::string(47, ' ');
+  schema::Records().book.author = std::string("Zoe") + std::string(47, ' ');
   table::Replace();
   EXPECT_TRUE(Stale());
 }

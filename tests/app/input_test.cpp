@@ -1,7 +1,7 @@
 // What reaches the catalogue from the terminal: pasted text only ever fills the field or prompt
 // being edited, characters without a code page 437 form, and Alt+letter on the main menu.
+#include "base/text.h"
 #include "catalogue_fixture.h"
-#include "errors/text.h"
 
 namespace app_test {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(InputTest, PasteIntoFindFillsThePromptAndTheRestIsDroppedWithOneBeep) {
                     EXPECT_TRUE(At(30, 2, "[ Item # 1 of 1 ]")) << Screen();
                   }}});
   EXPECT_EQ(end, End::kScriptEnded);
-  EXPECT_EQ(prompt, errors::Upper(LongText().substr(0, 50)));
+  EXPECT_EQ(prompt, base::Upper(LongText().substr(0, 50)));
   EXPECT_EQ(DbfRows(), std::vector<std::string>{" Austen|EMMA"});
 }
 

@@ -1,23 +1,25 @@
 // The seven key makers, over the book table's record buffer at chosen record numbers.
-#include "app/keys.h"
+#include "schema/keys.h"
 
 #include <functional>
 
-#include "app/tables.h"
 #include "catalogue_fixture.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
+#include "schema/tables.h"
 
 namespace app_test {
 namespace {
 
 template <int N>
-void Put(errors::PString<N>& field, const std::string& text) {
+void Put(base::PString<N>& field, const std::string& text) {
   std::string padded = text;
   padded.resize(N, ' ');
   field = padded;
 }
 
 std::string Padded(std::string key) {
-  key.resize(app::kKeyLength, ' ');
+  key.resize(schema::kKeyLength, ' ');
   return key;
 }
 
@@ -26,19 +28,19 @@ class KeyMakerTest : public CatalogueTest {
  protected:
   void SetUp() override {
     CatalogueTest::SetUp();
-    errors::Start();
+    runtime::Start();
     table::Start();
     datetime::SetCenturyOn();
-    app::CreateCatalogueTable("FO.DBF");
-    table::USE("FO", app::AppState().book);
+    schema::CreateCatalogueTable("FO.DBF");
+    table::USE("FO", schema::Records().book);
     for (int i = 0; i < 12; ++i) table::Append();
   }
 
   // The key of record n after the fields are set in its buffer.
-  static std::string KeyAt(int n, const std::function<void(app::BookRecord&)>& fill,
-                           indexes::KeyMaker key_maker = app::AuthorKey) {
+  static std::string KeyAt(int n, const std::function<void(schema::BookRecord&)>& fill,
+                           indexes::KeyMaker key_maker = schema::AuthorKey) {
     table::GO(n);
-    fill(app::AppState().book);
+    fill(schema::Records().book);
     return key_maker();
   }
 };
@@ -47,7 +49,7 @@ struct KeyCase {
   const char* name;
   indexes::KeyMaker key_maker;
   int record;
-  std::function<void(app::BookRecord&)> fill;
+  std::function<void(schema::BookRecord&)> fill;
   std::string key;
 };
 
@@ -56,7 +58,7 @@ class KeyCases : public KeyMakerTest, public ::testing::WithParamInterface<KeyCa
 TEST_P(KeyCases, KeyIsFiftyCharactersOfItsParts) {
   const KeyCase& c = GetParam();
   table::GO(c.record);
-  c.fill(app::AppState().book);
+  c.fill(schema::Records().book);
   std::string key = c.key_maker();
   EXPECT_EQ(key, Padded(c.key));
   EXPECT_EQ(key.size(), 50u);
@@ -65,29 +67,29 @@ TEST_P(KeyCases, KeyIsFiftyCharactersOfItsParts) {
 INSTANTIATE_TEST_SUITE_P(
     Books, KeyCases,
     ::testing::Values(
-        KeyCase{"AuthorAtFullWidthHidesTitleAndNumber", app::AuthorKey, 3,
-                [](app::BookRecord& b) {
+        KeyCase{"AuthorAtFullWidthHidesTitleAndNumber", schema::AuthorKey, 3,
+                [](schema::BookRecord& b) {
                   Put(b.author, "Smith");
                   Put(b.title, "Poems");
                 },
                 "SMITH"},
-        KeyCase{"SubjectThenRecordNumber", app::SubjectKey, 12,
-                [](app::BookRecord& b) { Put(b.subject, "Poetry"); }, "POETRY    12"},
-        KeyCase{"TitleThenRecordNumber", app::TitleKey, 1,
-                [](app::BookRecord& b) { Put(b.title, "the hobbit"); }, "THE HOBBIT     1"},
-        KeyCase{"DateTextThenRecordNumber", app::DateKey, 2,
-                [](app::BookRecord& b) { b.buy_date = "12/19/1994"; }, "12/19/1994     2"},
-        KeyCase{"EmptyDate", app::DateKey, 7, [](app::BookRecord& b) { b.buy_date = "  /  /    "; },
-                "  /  /     7"},
-        KeyCase{"BorrowerAtFullWidthThenAuthorAndTitle", app::LoanedKey, 4,
-                [](app::BookRecord& b) {
+        KeyCase{"SubjectThenRecordNumber", schema::SubjectKey, 12,
+                [](schema::BookRecord& b) { Put(b.subject, "Poetry"); }, "POETRY    12"},
+        KeyCase{"TitleThenRecordNumber", schema::TitleKey, 1,
+                [](schema::BookRecord& b) { Put(b.title, "the hobbit"); }, "THE HOBBIT     1"},
+        KeyCase{"DateTextThenRecordNumber", schema::DateKey, 2,
+                [](schema::BookRecord& b) { b.buy_date = "12/19/1994"; }, "12/19/1994     2"},
+        KeyCase{"EmptyDate", schema::DateKey, 7,
+                [](schema::BookRecord& b) { b.buy_date = "  /  /    "; }, "  /  /     7"},
+        KeyCase{"BorrowerAtFullWidthThenAuthorAndTitle", schema::LoanedKey, 4,
+                [](schema::BookRecord& b) {
                   Put(b.loaned_to, "Mary");
                   Put(b.author, "Smith");
                   Put(b.title, "Poems");
                 },
                 "MARY                SMITHPOEMS"},
-        KeyCase{"NationalLettersUpperCased", app::TitleKey, 9,
-                [](app::BookRecord& b) {
+        KeyCase{"NationalLettersUpperCased", schema::TitleKey, 9,
+                [](schema::BookRecord& b) {
                   Put(b.title,
                       "\x81"
                       "ber");
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeyMakerTest, BooksByOneAuthorGetEqualAuthorKeys) {
   auto smith = [](const std::string& title) {
-    return [title](app::BookRecord& b) {
+    return [title](schema::BookRecord& b) {
       Put(b.author, "Smith");
       Put(b.title, title);
     };
@@ -108,24 +110,24 @@ TEST_F(KeyMakerTest, BooksByOneAuthorGetEqualAuthorKeys) {
 
 TEST_F(KeyMakerTest, DateOrderComparesTheTextsSoTheMonthComesFirst) {
   std::string december = KeyAt(
-      1, [](app::BookRecord& b) { b.buy_date = "12/19/1994"; }, app::DateKey);
+      1, [](schema::BookRecord& b) { b.buy_date = "12/19/1994"; }, schema::DateKey);
   std::string january = KeyAt(
-      2, [](app::BookRecord& b) { b.buy_date = "01/05/1995"; }, app::DateKey);
+      2, [](schema::BookRecord& b) { b.buy_date = "01/05/1995"; }, schema::DateKey);
   EXPECT_GT(december, january);
 }
 
 TEST_F(KeyMakerTest, WantAndContactKeys) {
   table::GO(5);
-  app::WantRecord& w = app::AppState().want;
+  schema::WantRecord& w = schema::Records().want;
   Put(w.author, "le Guin");
   Put(w.title, "Lathe");
-  EXPECT_EQ(app::WantKey(), Padded("LE GUIN"));
+  EXPECT_EQ(schema::WantKey(), Padded("LE GUIN"));
 
-  app::ContactRecord& c = app::AppState().contact;
+  schema::ContactRecord& c = schema::Records().contact;
   Put(c.last, "Doe");
   Put(c.first, "Jane");
   Put(c.company, "Acme Books");
-  EXPECT_EQ(app::ContactKey(), Padded("DOE            JANEACME BOOKS"));
+  EXPECT_EQ(schema::ContactKey(), Padded("DOE            JANEACME BOOKS"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The record structs against the table layouts, field by field: a struct whose members are in
 // another order than the table's fields keeps its size, and every stored book would then hold
 // the wrong data for other readers.
-#include "app/records.h"
+#include "schema/records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tables.h"
 #include "errors/errors.h"
+#include "runtime/runtime.h"
+#include "schema/tables.h"
 #include "support/sandbox.h"
 #include "table/table.h"
 
@@ -26,7 +27,7 @@ struct Member {
 template <typename Record>
 using Members = std::vector<Member<Record>>;
 
-const Members<app::BookRecord> kBook = {
+const Members<schema::BookRecord> kBook = {
     {"AUTHOR", [](const auto& r) { return &r.author; }},
     {"COAUTHOR", [](const auto& r) { return &r.coauthor; }},
     {"TITLE", [](const auto& r) { return &r.title; }},
@@ -55,7 +56,7 @@ const Members<app::BookRecord> kBook = {
     {"MARK", [](const auto& r) { return &r.mark; }},
 };
 
-const Members<app::WantRecord> kWant = {
+const Members<schema::WantRecord> kWant = {
     {"AUTHOR", [](const auto& r) { return &r.author; }},
     {"TITLE", [](const auto& r) { return &r.title; }},
     {"EDITION", [](const auto& r) { return &r.edition; }},
@@ -63,7 +64,7 @@ const Members<app::WantRecord> kWant = {
     {"MARK", [](const auto& r) { return &r.mark; }},
 };
 
-const Members<app::ContactRecord> kContact = {
+const Members<schema::ContactRecord> kContact = {
     {"TITLE", [](const auto& r) { return &r.title; }},
     {"FIRST", [](const auto& r) { return &r.first; }},
     {"LAST", [](const auto& r) { return &r.last; }},
@@ -83,7 +84,7 @@ const Members<app::ContactRecord> kContact = {
 class RecordLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    errors::Reset();
+    runtime::Reset();
     errors::SetReportAtOnce(false);
     table::Reset();
     table::ClearHookTables();
@@ -91,7 +92,7 @@ class RecordLayoutTest : public ::testing::Test {
   }
   void TearDown() override {
     table::Reset();
-    errors::Reset();
+    runtime::Reset();
   }
 
   // Creates the table from its definitions, opens it over a record of the struct, and compares
@@ -99,7 +100,7 @@ class RecordLayoutTest : public ::testing::Test {
   template <typename Record>
   void ExpectLayout(const char* table_name, const Members<Record>& members) {
     SCOPED_TRACE(table_name);
-    std::vector<table::FieldEntry> fields = app::CatalogueFields(table_name);
+    std::vector<table::FieldEntry> fields = schema::CatalogueFields(table_name);
     table::CreateDbf(table_name, fields);
     Record record{};
     table::USE(table_name, record);

@@ -11,8 +11,10 @@
 
 #include "app/find.h"
 #include "app/reports.h"
+#include "base/text.h"
 #include "catalogue_fixture.h"
-#include "errors/text.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
 
 namespace app_test {
 namespace {
@@ -47,7 +49,7 @@ struct Book {
 
 // Appends books with every field filled, from inside the running catalogue.
 void AppendBooks(const std::vector<Book>& books) {
-  app::BookRecord& b = app::AppState().book;
+  schema::BookRecord& b = schema::Records().book;
   for (const Book& book : books) {
     table::ClearRecord();
     b.author = Pad(book.author, 50);
@@ -287,7 +289,7 @@ TEST_F(ReportTest, ExportsOfTwoBooks) {
   steps.push_back({"", [] { EXPECT_TRUE(OnScreen("AUSTEN, JANE")) << Screen(); }});
   Run(steps);
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadAll(dir_ / errors::UpperAscii(c.name)), ReadAll(data / c.expected)) << c.name;
+    EXPECT_EQ(ReadAll(dir_ / base::UpperAscii(c.name)), ReadAll(data / c.expected)) << c.name;
   }
 }
 
@@ -331,7 +333,7 @@ TEST_F(ReportTest, PrinterFailingWhilePrintingWaitsAndEscHaltsWith160) {
 TEST_F(ReportTest, WantReportInAFile) {
   auto wants = [] {
     table::Select(2);
-    app::WantRecord& w = app::AppState().want;
+    schema::WantRecord& w = schema::Records().want;
     table::ClearRecord();
     w.author = Pad("ELIOT, GEORGE", 50);
     w.title = Pad("MIDDLEMARCH", 50);
@@ -405,8 +407,8 @@ TEST_F(ReportTest, DisplayReportFileErasedByAHaltAndBySignal) {
   } catch (const platform::Terminated& t) {
     EXPECT_EQ(t.signal, SIGTERM);
     // What the program's outermost frame does on a signal.
-    datetime::StopClock();
-    errors::SetIdleProc(nullptr);
+    screen::StopClock();
+    runtime::SetIdleProc(nullptr);
     platform::headless::SetIdle({});
     errors::RunExitProcs();
   }

@@ -11,6 +11,7 @@
 #include "catalogue_fixture.h"
 #include "output/output.h"
 #include "platform/files.h"
+#include "runtime/runtime.h"
 
 namespace app_test {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(SettingsTest, MalformedNumberHaltsWithInvalidNumericFormat) {
 TEST_F(SettingsTest, ReadFailureHaltsWithDiskReadError) {
   WriteFile("FO.CFG", "0\r\n7\r\n");
   app::AppState().Reset();
-  errors::Start();
+  runtime::Start();
   platform::FailNthIo(platform::IoKind::kRead, 1, 100);
   int code = 0;
   try {

@@ -2,10 +2,12 @@
 #include <filesystem>
 
 #include "app/book_screen.h"
-#include "app/tables.h"
+#include "base/text.h"
 #include "catalogue_fixture.h"
 #include "errors/guard.h"
-#include "errors/text.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
+#include "schema/tables.h"
 
 namespace app_test {
 namespace {
@@ -77,20 +79,21 @@ TEST_F(StartupTest, FirstStartShowsTheEmptyBookScreenWithTheMenu) {
 TEST_F(StartupTest, TheContactTableHoldsTheSeedContact) {
   Run({});
   ResetAll();
-  errors::Start();
+  runtime::Start();
   table::Start();
-  table::USE("CONTACT", app::AppState().contact);
+  table::USE("CONTACT", schema::Records().contact);
   ASSERT_EQ(table::RecCount(), 1);
-  EXPECT_EQ(errors::RTrim(app::AppState().contact.last.view()), app::kSeedContact.last);
-  EXPECT_EQ(errors::RTrim(app::AppState().contact.company.view()), app::kSeedContact.company);
-  EXPECT_EQ(errors::RTrim(app::AppState().contact.phone.view()), "");
+  EXPECT_EQ(base::RTrim(schema::Records().contact.last.view()), schema::kSeedContact.last);
+  EXPECT_EQ(base::RTrim(schema::Records().contact.company.view()), schema::kSeedContact.company);
+  EXPECT_EQ(base::RTrim(schema::Records().contact.phone.view()), "");
 }
 
 TEST_F(StartupTest, CreatingATableWritesItsLineAtTheConsoleCursor) {
-  errors::Start();
+  runtime::Start();
   table::Start();
-  app::CreateCatalogueTable("WANT.DBF");
-  app::CreateCatalogueTable("CONTACT.DBF");
+  app::InstallInterface();
+  schema::CreateCatalogueTable("WANT.DBF");
+  schema::CreateCatalogueTable("CONTACT.DBF");
   EXPECT_EQ(Text(1, 1, 21), "Creating WANT.DBF... ");
   EXPECT_EQ(Text(2, 1, 24), "Creating CONTACT.DBF... ");
   EXPECT_EQ(platform::console::WhereY(), 3);
@@ -198,13 +201,13 @@ TEST_F(StartupTest, AMonochromeDisplayKeepsTheDefaultColours) {
 }
 
 TEST_F(StartupTest, PauseKeyWaitsAtTheLastCellAndReadsAnExtendedKeyWhole) {
-  errors::Start();
+  runtime::Start();
   screen::Start();
   platform::headless::FeedKeys(F(1) + "x");
   app::PauseKey();
   EXPECT_EQ(screen::WhereX(), 80);
   EXPECT_EQ(screen::WhereY(), 25);
-  EXPECT_EQ(errors::WaitKey(), 'x');
+  EXPECT_EQ(runtime::WaitKey(), 'x');
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The catalogue tables: their layouts against the record buffers, the field definition rule, and
 // what a start does with missing tables and the index files beside them.
-#include "app/tables.h"
+#include "schema/tables.h"
 
 #include <sys/stat.h>
 
@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "catalogue_fixture.h"
+#include "runtime/runtime.h"
 
 namespace app_test {
 namespace {
@@ -25,7 +26,7 @@ class LayoutTest : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(LayoutTest, FieldsGiveTheRecordBufferAndFileRecordSizes) {
   const Layout& l = GetParam();
-  std::vector<table::FieldEntry> fields = app::CatalogueFields(l.table);
+  std::vector<table::FieldEntry> fields = schema::CatalogueFields(l.table);
   ASSERT_EQ(fields.size(), l.fields);
   EXPECT_EQ(table::RecordSizeFor(fields), l.buffer);
   int record = 1;
@@ -35,9 +36,9 @@ TEST_P(LayoutTest, FieldsGiveTheRecordBufferAndFileRecordSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, LayoutTest,
-    ::testing::Values(Layout{"FO.DBF", sizeof(app::BookRecord), 985, 26},
-                      Layout{"want.dbf", sizeof(app::WantRecord), 202, 5},
-                      Layout{"CONTACT.DBF", sizeof(app::ContactRecord), 284, 14}),
+    ::testing::Values(Layout{"FO.DBF", sizeof(schema::BookRecord), 985, 26},
+                      Layout{"want.dbf", sizeof(schema::WantRecord), 202, 5},
+                      Layout{"CONTACT.DBF", sizeof(schema::ContactRecord), 284, 14}),
     [](const auto& info) { return std::string(info.param.table).substr(0, 2); });
 
 struct RuleCase {
@@ -48,15 +49,15 @@ struct RuleCase {
 
 class FieldRuleTest : public ::testing::TestWithParam<RuleCase> {
  protected:
-  void SetUp() override { errors::Reset(); }
-  void TearDown() override { errors::Reset(); }
+  void SetUp() override { runtime::Reset(); }
+  void TearDown() override { runtime::Reset(); }
 };
 
 TEST_P(FieldRuleTest, ABrokenDefinitionHaltsWithRangeCheckError) {
   const RuleCase& c = GetParam();
   int code = 0;
   try {
-    app::CheckFieldDefinition(c.field);
+    schema::CheckFieldDefinition(c.field);
   } catch (const errors::Halt& halt) {
     code = halt.code;
   }
@@ -81,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueLayouts, EveryDefinitionPassesTheRule) {
-  errors::Reset();
+  runtime::Reset();
   for (const char* name : {"FO.DBF", "WANT.DBF", "CONTACT.DBF"}) {
-    for (const table::FieldEntry& f : app::CatalogueFields(name)) {
-      EXPECT_NO_THROW(app::CheckFieldDefinition(f)) << name << " " << f.name;
+    for (const table::FieldEntry& f : schema::CatalogueFields(name)) {
+      EXPECT_NO_THROW(schema::CheckFieldDefinition(f)) << name << " " << f.name;
     }
   }
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "catalogue_fixture.h"
-#include "errors/text.h"
+#include "runtime/runtime.h"
+#include "schema/buffers.h"
 
 namespace app_test {
 namespace {
@@ -17,16 +19,16 @@ class WantTest : public CatalogueTest {
   // a deleted one marked with a leading "*".
   std::vector<std::string> Wants() {
     ResetAll();
-    errors::Start();
+    runtime::Start();
     table::Start();
-    table::USE("WANT", app::AppState().want);
+    table::USE("WANT", schema::Records().want);
     std::vector<std::string> rows;
-    const app::WantRecord& w = app::AppState().want;
+    const schema::WantRecord& w = schema::Records().want;
     for (int32_t n = 1; n <= table::RecCount(); ++n) {
       table::GO(n);
-      rows.push_back(std::string(w.deleted ? "*" : "") + errors::RTrim(w.author.view()) + "|" +
-                     errors::RTrim(w.title.view()) + "|" + errors::RTrim(w.edition.view()) + "|" +
-                     errors::RTrim(w.note.view()));
+      rows.push_back(std::string(w.deleted ? "*" : "") + base::RTrim(w.author.view()) + "|" +
+                     base::RTrim(w.title.view()) + "|" + base::RTrim(w.edition.view()) + "|" +
+                     base::RTrim(w.note.view()));
     }
     return rows;
   }
@@ -118,7 +120,7 @@ TEST_F(WantTest, DeletingTheOnlyWantLeavesAnEmptyList) {
 
 TEST(WantLine, AuthorAndTitleWithoutTrailingBlanks) {
   app::AppState().Reset();
-  app::WantRecord& w = app::AppState().want;
+  schema::WantRecord& w = schema::Records().want;
   w.author.assign("Le Guin   ");
   w.title.assign("THE DISPOSSESSED   ");
   EXPECT_EQ(app::WantLine(), "Le Guin : THE DISPOSSESSED");

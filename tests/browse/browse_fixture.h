@@ -14,16 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/country.h"
+#include "base/record_types.h"
+#include "base/text.h"
 #include "browse/browse.h"
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
-#include "errors/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "support/sandbox.h"
@@ -114,7 +116,7 @@ class BrowseTest : public ::testing::Test {
     screen::Start();
     forms::Start();
     dialogs::StartMessages();
-    errors::CountrySettings().century = true;
+    base::CountrySettings().century = true;
   }
   void TearDown() override {
     ResetAll();
@@ -127,7 +129,7 @@ class BrowseTest : public ::testing::Test {
     screen::Reset();
     indexes::Reset();
     table::Reset();
-    errors::Reset();
+    runtime::Reset();
     platform::console::Reset();
     platform::headless::Reset();
   }

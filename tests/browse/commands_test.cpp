@@ -18,7 +18,7 @@ constexpr int kPromptRow = 25;
 std::string Field(int record, int field) {
   int32_t at = table::RecNo();
   table::GO(record);
-  std::string text = errors::RTrim(table::FieldText(field));
+  std::string text = base::RTrim(table::FieldText(field));
   table::GO(at);
   return text;
 }

@@ -46,7 +46,7 @@ TEST_F(BrowseOptionsTest, LinesShownFollowTheOptions) {
 TEST_F(BrowseOptionsTest, KeyLineLeavesOutTheForbiddenCommands) {
   MakeBooks(3);
   EXPECT_TRUE(Browse("", {{[] {
-                             EXPECT_EQ(errors::RTrim(Text(1)),
+                             EXPECT_EQ(base::RTrim(Text(1)),
                                        "^U=Delete Enter/ESC=Quit F2=Edit F3=Append F4=Pack "
                                        "F5=GoTo F8=Search");
                              EXPECT_EQ(AttrAt(80, 1), 0x70);
@@ -55,7 +55,7 @@ TEST_F(BrowseOptionsTest, KeyLineLeavesOutTheForbiddenCommands) {
   IndexByAuthor();
   EXPECT_TRUE(Browse("NOMODIFY COMMAND",
                      {{[] {
-                         EXPECT_EQ(errors::RTrim(Text(1)),
+                         EXPECT_EQ(base::RTrim(Text(1)),
                                    "Enter/ESC=Quit F5=GoTo F6=Find F7=Command F8=Search");
                        },
                        kEsc}}));
@@ -81,7 +81,7 @@ void Definition() {
   switch (r.column) {
     case 1:
       r.heading = "Born";
-      r.value = "~" + errors::RTrim(table::FieldText(kYear));
+      r.value = "~" + base::RTrim(table::FieldText(kYear));
       return;
     case 2:
       r.field_name = "TITLE";

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/records.h"
-#include "app/tables.h"
 #include "e2e/tmux_session.h"
 #include "errors/errors.h"
+#include "runtime/runtime.h"
+#include "schema/records.h"
+#include "schema/tables.h"
 #include "table/table.h"
 
 namespace {
@@ -18,16 +19,16 @@ using e2e::TmuxSession;
 
 // Writes FO.DBF with books "Author 01" ... "Author 40", titled "Title 01" ...
 void WriteCatalogue(const std::string& path, int books) {
-  errors::Reset();
+  runtime::Reset();
   errors::SetReportAtOnce(false);
   table::Start();
-  std::vector<table::FieldEntry> fields = app::CatalogueFields("FO.DBF");
+  std::vector<table::FieldEntry> fields = schema::CatalogueFields("FO.DBF");
   table::CreateDbf(path, fields);
-  app::BookRecord book;
+  schema::BookRecord book;
   table::Select(1);
   table::USE(path, book);
   for (int i = 1; i <= books; ++i) {
-    book = app::BookRecord();
+    book = schema::BookRecord();
     char number[12];  // room for any int, so the format cannot truncate
     std::snprintf(number, sizeof number, "%02d", i);
     book.author.assign(std::string("Author ") + number);

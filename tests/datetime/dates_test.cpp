@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "base/country.h"
 #include "fixed_clock.h"
+#include "runtime/runtime.h"
 
 namespace datetime {
 namespace {
@@ -22,17 +24,17 @@ class DatesTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetClockSource({});
-    errors::Reset();
+    runtime::Reset();
   }
 };
 
 TEST_F(DatesTest, CenturyFlagIsTheCountrySettingsFlag) {
   SetFormats(0, 0, false);
   SetCenturyOn();
-  EXPECT_TRUE(errors::CountrySettings().century);
+  EXPECT_TRUE(base::CountrySettings().century);
   EXPECT_TRUE(CenturyOn());
   SetCentury(false);
-  EXPECT_FALSE(errors::CountrySettings().century);
+  EXPECT_FALSE(base::CountrySettings().century);
 }
 
 TEST_F(DatesTest, CurrentCenturyTruncatesTheYear) {

@@ -1,8 +1,10 @@
 // A fixed clock source for the date and time tests, and the error state they start from.
 #pragma once
 
+#include "base/country.h"
 #include "errors/errors.h"
 #include "platform/ticker.h"
+#include "runtime/runtime.h"
 
 namespace datetime::testing {
 
@@ -31,14 +33,14 @@ inline uint32_t TicksAt(int hour, int minute, int second) {
 
 // Errors are read back rather than halting; the country is set by each test.
 inline void StartErrors() {
-  errors::Reset();
-  errors::Start();
+  runtime::Reset();
+  runtime::Start();
   errors::SetReportAtOnce(false);
   errors::ClearError();
 }
 
 inline void SetFormats(uint8_t date_format, uint8_t country_format, bool century) {
-  errors::Country& c = errors::CountrySettings();
+  base::Country& c = base::CountrySettings();
   c.date_format = date_format;
   c.country_format = country_format;
   c.century = century;

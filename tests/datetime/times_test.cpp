@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixed_clock.h"
+#include "runtime/runtime.h"
 
 namespace datetime {
 namespace {
@@ -17,7 +18,7 @@ class TimesTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetClockSource({});
-    errors::Reset();
+    runtime::Reset();
   }
 };
 

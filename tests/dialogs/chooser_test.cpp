@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "errors/record_types.h"
-#include "errors/text.h"
+#include "base/record_types.h"
+#include "base/text.h"
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/headless.h"
@@ -27,19 +27,19 @@ namespace {
 #pragma pack(push, 1)
 struct Name {
   bool deleted;
-  errors::PString<15> name;
+  base::PString<15> name;
 };
 #pragma pack(pop)
 
 Name record;
 
 std::string NameKey() {
-  std::string key = errors::Upper(record.name.str());
+  std::string key = base::Upper(record.name.str());
   key.resize(15, ' ');
   return key;
 }
 std::string NameLine() {
-  return errors::RTrim(record.name.str());
+  return base::RTrim(record.name.str());
 }
 
 std::string Ext(uint8_t scan) {
@@ -110,7 +110,7 @@ class ChooserTest : public screen_test::HeadlessScreen {
   }
 
   // The name shown on a list row, without its padding.
-  static std::string RowName(int row) { return errors::RTrim(Text(row, kX1, kX2 - 1)); }
+  static std::string RowName(int row) { return base::RTrim(Text(row, kX1, kX2 - 1)); }
   // The row of the highlight bar, 0 when none.
   static int BarRow() {
     for (int row = kY1; row <= kY2; ++row) {
@@ -120,7 +120,7 @@ class ChooserTest : public screen_test::HeadlessScreen {
   }
   static std::string Named(int32_t recno) {
     table::GO(recno);
-    return errors::RTrim(record.name.str());
+    return base::RTrim(record.name.str());
   }
 
   test_support::Sandbox sandbox_{"chooser"};

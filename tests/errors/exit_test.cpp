@@ -168,7 +168,7 @@ void ReportToStderr() {
 void SignalledBody() {
   AddExitProc(ReportToStderr);
   platform::headless::SimulateSignal(SIGTERM);
-  KeyReady();
+  platform::KeyWaiting();
 }
 
 void RunSignalled() {

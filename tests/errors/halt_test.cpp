@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "errors/errors.h"
-#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
@@ -49,7 +49,7 @@ class HaltTest : public ::testing::Test {
     return 0;
   }
 
-  static std::string Line(const std::string& text) { return text + Spaces(80 - text.size()); }
+  static std::string Line(const std::string& text) { return text + base::Spaces(80 - text.size()); }
 
   // Rows [0, rows) hold the lines in yellow on black; the next row is untouched.
   static void ExpectBand(const std::vector<std::string>& lines, int rows) {
@@ -87,7 +87,7 @@ TEST_F(HaltTest, MessageWithTwoLineFeedsGivesEightRows) {
   EXPECT_EQ(HaltCode(), 216);
 
   std::string after_close;
-  for (int i = 0; i < 7; ++i) after_close += RTrim(lines[i]) + "\n";
+  for (int i = 0; i < 7; ++i) after_close += base::RTrim(lines[i]) + "\n";
   EXPECT_EQ(platform::headless::AfterCloseText(), after_close);
   platform::console::Rect full = platform::console::WindowRect();
   EXPECT_EQ(full.y2, 25);

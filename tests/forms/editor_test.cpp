@@ -7,16 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "errors/record_types.h"
-#include "errors/text.h"
+#include "base/country.h"
+#include "base/record_types.h"
+#include "base/text.h"
 #include "forms/forms.h"
 #include "forms_fixture.h"
 
 namespace forms_test {
 namespace {
 
-using errors::PString;
-using errors::Real48;
+using base::PString;
+using base::Real48;
 
 class EditorTest : public FormsTest {
  protected:
@@ -302,7 +303,7 @@ TEST_F(EditorTest, WhenAndValidProceduresRunNested) {
   });
   forms::SetValidProc([] {
     valid_level = forms::CurrentLevel();
-    if (errors::RTrim(forms::CurrentGetText()) != "ok") forms::SetValidFlag(false);
+    if (base::RTrim(forms::CurrentGetText()) != "ok") forms::SetValidFlag(false);
   });
   Read(kEnter + "ok ");
   EXPECT_EQ(value, "ok ");
@@ -494,7 +495,7 @@ TEST_F(EditorTest, DelimitersStandAroundTheField) {
 }
 
 TEST_F(EditorTest, StartAppliesTheCountryAndExitDiscardsTheLevels) {
-  errors::CountrySettings().country_format = 4;
+  base::CountrySettings().country_format = 4;
   forms::Reset();
   forms::Start();
   EXPECT_EQ(forms::CountrySetting(1), 'O');

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/country.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 
 namespace forms_test {
@@ -35,13 +37,13 @@ class FormsTest : public testing::Test {
     platform::CloseTerminal();
     platform::headless::Reset();
     platform::OpenTerminal(platform::Backend::kHeadless);
-    errors::Reset();
+    runtime::Reset();
     errors::SetReportAtOnce(false);
     platform::console::Reset();
     screen::Reset();
     screen::Start();
     screen::SetBeep(1000, 1, 0);
-    errors::CountrySettings().century = true;
+    base::CountrySettings().century = true;
     forms::Reset();
     forms::SetCountry(0);
     platform::LocalTime day;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "errors/record_types.h"
-#include "errors/text.h"
+#include "base/country.h"
+#include "base/record_types.h"
+#include "base/text.h"
 #include "forms/checks.h"
 #include "forms/forms.h"
 #include "forms_fixture.h"
@@ -14,8 +15,8 @@
 namespace forms_test {
 namespace {
 
-using errors::PString;
-using errors::Real48;
+using base::PString;
+using base::Real48;
 
 class ValuesTest : public FormsTest {
  protected:
@@ -83,7 +84,7 @@ TEST_F(ValuesTest, DateTemplateFollowsTheCountry) {
     forms::SetCountry(c.code);
     EXPECT_EQ(Shown(std::string(), forms::kDate, 0), c.empty) << "code " << c.code;
   }
-  errors::CountrySettings().century = false;
+  base::CountrySettings().century = false;
   forms::SetCountry(0);
   EXPECT_EQ(Shown(std::string(), forms::kDate, 0), "  /  /  ");
 }
@@ -104,23 +105,23 @@ TEST_F(ValuesTest, CountryTable) {
   forms::SetCountry(1);  // only the date order changes
   EXPECT_EQ(forms::CountrySetting(1), 'O');
   EXPECT_EQ(forms::CountrySetting(2), ',');
-  EXPECT_EQ(errors::CountrySettings().date_format, 1);
+  EXPECT_EQ(base::CountrySettings().date_format, 1);
 }
 
 TEST_F(ValuesTest, LanguageFiveUpperCasesSharpS) {
   forms::SetCountry(5);
-  EXPECT_EQ(errors::Upper("stra\xE1"
-                          "e"),
+  EXPECT_EQ(base::Upper("stra\xE1"
+                        "e"),
             "STRASSE");
   forms::SetCountry(0);
-  EXPECT_EQ(errors::Upper("\xE1"), "\xE1");
+  EXPECT_EQ(base::Upper("\xE1"), "\xE1");
 }
 
 TEST_F(ValuesTest, NumberTextsUnderCodeFour) {
   forms::SetCountry(4);
-  EXPECT_DOUBLE_EQ(errors::StrToReal("-,5"), -0.5);
-  EXPECT_DOUBLE_EQ(errors::StrToReal("1.234,5"), 1234.5);
-  EXPECT_EQ(errors::RealToStr(2.5, 9, 2), "     2,50");
+  EXPECT_DOUBLE_EQ(base::StrToReal("-,5"), -0.5);
+  EXPECT_DOUBLE_EQ(base::StrToReal("1.234,5"), 1234.5);
+  EXPECT_EQ(base::RealToStr(2.5, 9, 2), "     2,50");
   EXPECT_EQ(Shown(Real48(2.5), forms::kReal, 9, 2), "     2,50");
   EXPECT_DOUBLE_EQ(Edit(Real48(0.0), forms::kReal, 9, 2, "12,5\r"), 12.5);
   EXPECT_EQ(Beeps(), 0);
@@ -332,7 +333,7 @@ class RangeTest : public ValuesTest {
   std::string Message(const std::string& typed, const std::string& fixed) {
     std::string message;
     ReadInSteps({typed, " ", "\x19" + fixed}, [&](int step) {
-      if (step == 0) message = errors::LTrim(errors::RTrim(Text(2)));
+      if (step == 0) message = base::LTrim(base::RTrim(Text(2)));
       if (step == 1) {
         EXPECT_EQ(Text(2), std::string(80, '='));  // the row is back
       }
@@ -397,7 +398,7 @@ TEST_F(RangeTest, EnterAgainAfterARefusedLeaveKeepsRefusing) {
   forms::SayGet(1, 5, "", n, forms::kInteger, 6, 0);
   std::vector<std::string> messages;
   ReadInSteps({"40000\r", " ", "\r", " ", "\x11"}, [&](int step) {
-    if (step % 2 == 0) messages.push_back(errors::LTrim(errors::RTrim(Text(2))));
+    if (step % 2 == 0) messages.push_back(base::LTrim(base::RTrim(Text(2))));
   });
   EXPECT_EQ(n, 32767);  // Ctrl+Q stores the text unchecked, read as an integer
   ASSERT_EQ(messages.size(), 2u);

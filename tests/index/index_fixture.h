@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/record_types.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
 #include "index/index.h"
 #include "platform/coding.h"
 #include "platform/files.h"
+#include "runtime/runtime.h"
 #include "support/sandbox.h"
 #include "table/table.h"
 
@@ -24,8 +25,8 @@ namespace index_test {
 #pragma pack(push, 1)
 struct Item {
   bool deleted;
-  errors::PString<10> name;
-  errors::PString<4> tag;
+  base::PString<10> name;
+  base::PString<4> tag;
 };
 #pragma pack(pop)
 static_assert(sizeof(Item) == 1 + 11 + 5);
@@ -97,7 +98,7 @@ inline HeaderImage HeaderOf(const std::string& bytes) {
 class IndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    errors::Reset();
+    runtime::Reset();
     errors::SetReportAtOnce(false);
     table::Reset();
     table::ClearHookTables();
@@ -110,7 +111,7 @@ class IndexTest : public ::testing::Test {
     platform::ClearIoFaults();
     indexes::Reset();
     table::Reset();
-    errors::Reset();
+    runtime::Reset();
   }
 
   // Creates ITEMS.DBF (or another name) and opens it in the current area.

@@ -86,7 +86,7 @@ TEST_F(InteropTest, OurMemoTableAndItsMemoFileReadInDbfRead) {
 #pragma pack(push, 1)
   struct Note {
     bool deleted;
-    errors::PString<8> title;
+    base::PString<8> title;
     int32_t body;
   };
 #pragma pack(pop)
@@ -107,9 +107,9 @@ TEST_F(InteropTest, ShapelibTablesOpenWithTheirValues) {
 #pragma pack(push, 1)
   struct Row {
     bool deleted;
-    errors::PString<10> name;
+    base::PString<10> name;
     int32_t age;
-    errors::Real48 pay;
+    base::Real48 pay;
   };
 #pragma pack(pop)
   Row row{};

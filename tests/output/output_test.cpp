@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/printer.h"
 #include "platform/system.h"
+#include "runtime/runtime.h"
 #include "screen/screen_fixture.h"
 #include "support/sandbox.h"
 
@@ -46,7 +47,7 @@ class PrintOutputTest : public screen_test::HeadlessScreen {
     printer::Reset();
   }
   void TearDown() override {
-    errors::SetIdleProc(nullptr);
+    runtime::SetIdleProc(nullptr);
     output::Reset();
     printer::Reset();
     unsetenv("FOLIANTA_PRINTER");
@@ -147,7 +148,7 @@ TEST_F(PrintOutputTest, WaitEndsByItselfWhenThePrinterRecovers) {
   bool switched = false;
   static bool* flag = nullptr;
   flag = &switched;
-  errors::SetIdleProc([] {
+  runtime::SetIdleProc([] {
     NoteTopLine();
     if (!*flag) printer::FailNextAttempts(1, 0x28);
     *flag = true;
@@ -155,7 +156,7 @@ TEST_F(PrintOutputTest, WaitEndsByItselfWhenThePrinterRecovers) {
   printer::FailNextAttempts(2, 0x08);
   output::PrinterOn();
   output::Write("abc");
-  errors::SetIdleProc(nullptr);
+  runtime::SetIdleProc(nullptr);
   ASSERT_EQ(top_lines.size(), 2u);
   EXPECT_EQ(top_lines[0], Row("Printer NOT selected. Waiting for printer.  Press <Esc> to abort."));
   EXPECT_EQ(top_lines[1], Row("Paper OUT. Waiting for printer.  Press <Esc> to abort."));
@@ -170,13 +171,13 @@ TEST_F(PrintOutputTest, EscWhileWaitingForAFullDeviceAbortsWith160) {
   PrinterAt("/dev/full");
   ASSERT_TRUE(output::PrinterReady(0));
   top_lines.clear();
-  errors::SetIdleProc([] {
+  runtime::SetIdleProc([] {
     NoteTopLine();
     platform::headless::FeedKeys("\x1b");
   });
   output::PrinterOn();
   output::Write("abc");
-  errors::SetIdleProc(nullptr);
+  runtime::SetIdleProc(nullptr);
   ASSERT_FALSE(top_lines.empty());
   EXPECT_EQ(top_lines[0], Row("Paper OUT. Waiting for printer.  Press <Esc> to abort."));
   EXPECT_EQ(errors::ErrorCode(), 160);
@@ -200,13 +201,13 @@ TEST_F(PrintOutputTest, EjectQuestionAbortRetryIgnore) {
     std::string question;
     static std::string* seen = nullptr;
     seen = &question;
-    errors::SetIdleProc([] {
+    runtime::SetIdleProc([] {
       if (seen->empty()) *seen = Text(1, 1, 56);
     });
     platform::headless::FeedKeys(c.keys);
     printer::FailNextAttempts(c.failures, 0x08);
     output::EJECT();
-    errors::SetIdleProc(nullptr);
+    runtime::SetIdleProc(nullptr);
     printer::FailNextAttempts(0, 0);
     printer::CloseAll();
     EXPECT_EQ(errors::ErrorCode(), c.error) << c.keys;
@@ -223,13 +224,13 @@ TEST_F(PrintOutputTest, EjectQuestionShowsTheStatusAndPutsTheLineBack) {
   std::string question;
   static std::string* seen = nullptr;
   seen = &question;
-  errors::SetIdleProc([] {
+  runtime::SetIdleProc([] {
     *seen = Text(1, 1, 56);
     platform::headless::FeedKeys("i");
   });
   printer::FailNextAttempts(1, 0x28);
   output::EJECT();
-  errors::SetIdleProc(nullptr);
+  runtime::SetIdleProc(nullptr);
   EXPECT_EQ(question, "[40] Printer is not available. Abort, Retry, or Ignore? ");
   EXPECT_EQ(Text(1, 1, 12), "the top line");
 }

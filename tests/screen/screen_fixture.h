@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 
 namespace screen_test {
@@ -29,7 +30,7 @@ class HeadlessScreen : public testing::Test {
     platform::headless::Reset();
     platform::headless::SetMonochrome(monochrome);
     platform::OpenTerminal(platform::Backend::kHeadless);
-    errors::Reset();
+    runtime::Reset();
     errors::SetReportAtOnce(false);
     platform::console::Reset();
     screen::Reset();

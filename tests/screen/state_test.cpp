@@ -7,6 +7,7 @@
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "runtime/runtime.h"
 #include "screen/screen.h"
 #include "screen_fixture.h"
 
@@ -157,13 +158,13 @@ TEST_F(StateTest, WaitAnyKeyWritesTheMessageAndDrainsWaitingKeys) {
   platform::headless::FeedKeys(std::string("\0\x3B", 2) + "ab" + std::string("\0\x48", 2));
   screen::WaitAnyKey("Press");
   EXPECT_EQ(Text(10, 5, 9), "Press");
-  EXPECT_FALSE(errors::KeyReady());
+  EXPECT_FALSE(runtime::KeyReady());
 }
 
 TEST_F(StateTest, WaitAnyKeyReadsAnExtendedKeyWhole) {
   platform::headless::FeedKeys(std::string("\0\x3B", 2));
   screen::WaitAnyKey();
-  EXPECT_FALSE(errors::KeyReady());  // no scan code left pending
+  EXPECT_FALSE(runtime::KeyReady());  // no scan code left pending
   EXPECT_EQ(Text(1), Same(80, ' '));
 }
 

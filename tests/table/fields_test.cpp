@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "base/country.h"
 #include "table/convert.h"
 #include "table_fixture.h"
 
@@ -41,8 +42,8 @@ TEST_F(FieldsTest, DatesInEveryFormatBothWays) {
   OpenPeople();
   for (const DateCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.format) + (c.century ? " century" : " no century"));
-    errors::CountrySettings().date_format = static_cast<uint8_t>(c.format);
-    errors::CountrySettings().century = c.century;
+    base::CountrySettings().date_format = static_cast<uint8_t>(c.format);
+    base::CountrySettings().century = c.century;
     AddPerson("X", 1, 1, c.text);
     EXPECT_EQ(StoredRecord().substr(21, 8), "19940105");
     EXPECT_EQ(person_.born.str(), c.text);
@@ -61,7 +62,7 @@ TEST_F(FieldsTest, TwoDigitYearsTakeTheCenturyOfToday) {
     t.year = 2031;
     return t;
   });
-  errors::CountrySettings().century = false;
+  base::CountrySettings().century = false;
   OpenPeople();
   AddPerson("X", 1, 1, "12/25/94");
   EXPECT_EQ(StoredRecord().substr(21, 8), "20941225");
@@ -237,7 +238,7 @@ TEST_F(FieldsTest, FieldTextForDisplay) {
   EXPECT_EQ(table::FieldText(3), "1234.50");
   EXPECT_EQ(table::FieldText(4), "01/02/1994");
   EXPECT_EQ(table::FieldText(5), "Y");
-  errors::CountrySettings().decimal_point = ',';
+  base::CountrySettings().decimal_point = ',';
   table::SetLogicalChars('F', 'W');
   EXPECT_EQ(table::FieldText(3), "1234,50");
   EXPECT_EQ(table::FieldText(5), "W");

@@ -1,5 +1,6 @@
 // Block search: case folding, whole-text matches within one record, fields, filters, the
 // confirm procedure and Esc.
+#include "runtime/runtime.h"
 #include "table_fixture.h"
 
 namespace table_test {
@@ -8,8 +9,8 @@ namespace {
 #pragma pack(push, 1)
 struct Book {
   bool deleted;
-  errors::PString<12> author;
-  errors::PString<12> title;
+  base::PString<12> author;
+  base::PString<12> title;
 };
 #pragma pack(pop)
 
@@ -106,7 +107,7 @@ TEST_F(SearchTest, OtherKeysAreThrownAway) {
   table::SetEscapeEnabled(true);
   platform::headless::FeedKeys(std::string("x\0\x3b\x1b", 4));
   EXPECT_EQ(Find("b"), std::make_pair(2, 1));
-  EXPECT_FALSE(errors::KeyReady());
+  EXPECT_FALSE(runtime::KeyReady());
 }
 
 TEST_F(SearchTest, ScansTablesLargerThanOneBlock) {

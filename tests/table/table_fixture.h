@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "base/country.h"
+#include "base/record_types.h"
 #include "errors/errors.h"
-#include "errors/record_types.h"
 #include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
+#include "runtime/runtime.h"
+#include "screen/engine_hooks.h"
 #include "support/sandbox.h"
 #include "table/table.h"
 
@@ -49,10 +52,10 @@ inline uint32_t U32At(const std::string& bytes, size_t at) {
 #pragma pack(push, 1)
 struct Person {
   bool deleted;
-  errors::PString<10> name;
+  base::PString<10> name;
   int32_t age;
-  errors::Real48 pay;
-  errors::PString<10> born;
+  base::Real48 pay;
+  base::PString<10> born;
   bool ok;
 };
 #pragma pack(pop)
@@ -78,20 +81,21 @@ class TableTest : public ::testing::Test {
       t.day = 19;
       return t;
     });
-    errors::Reset();
-    errors::Start();
+    runtime::Reset();
+    runtime::Start();
     errors::SetReportAtOnce(false);
-    errors::CountrySettings().date_format = 0;
-    errors::CountrySettings().century = true;
+    base::CountrySettings().date_format = 0;
+    base::CountrySettings().century = true;
     table::Reset();
     table::ClearHookTables();
     table::Start();
+    screen::InstallEngineHooks();
   }
 
   void TearDown() override {
     platform::ClearIoFaults();
     table::Reset();
-    errors::Reset();  // stops the tick thread the error service started
+    runtime::Reset();  // stops the tick thread the error service started
     platform::SetClockSource({});
   }
 

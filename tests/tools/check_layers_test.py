@@ -36,12 +36,29 @@ CASES = [
      {"table/a.cpp": includes("table/a.h", "errors/errors.h", "platform/files.h") + "#include <string>\n",
       "table/a.h": "", "app/main.cpp": includes("dialogs/message_box.h", "table/table.h", "b.h")},
      None),
-    ("modules that are still to come take their place in the order",
+    ("a module includes what the modules it uses use",
      {"output/output.cpp": includes("datetime/dates.h"),
-      "viewer/viewer.cpp": includes("forms/forms.h", "output/output.h"),
-      "browse/browse.cpp": includes("dialogs/message_box.h", "viewer/viewer.h"),
-      "app/reports.cpp": includes("browse/browse.h")},
+      "viewer/viewer.cpp": includes("screen/screen.h", "runtime/runtime.h"),
+      "browse/browse.cpp": includes("dialogs/message_box.h", "forms/forms.h"),
+      "companions/check.cpp": includes("schema/tables.h", "datetime/dates.h", "index/check.h"),
+      "app/reports.cpp": includes("browse/browse.h", "companions/companions.h")},
      None),
+    ("a companion including a module that draws fails",
+     {"companions/export_csv.cpp": includes("schema/csv.h", "screen/screen.h")},
+     'src/companions/export_csv.cpp:2: "screen/screen.h": sideways include, '
+     'companions does not use screen'),
+    ("a companion including the dialogs fails",
+     {"companions/import_csv.cpp": includes("dialogs/message_box.h")},
+     '"dialogs/message_box.h": sideways include, companions does not use dialogs'),
+    ("the table engine including the screen fails",
+     {"table/activity.cpp": includes("runtime/interface.h", "screen/screen.h")},
+     '"screen/screen.h": wrong-way include, table is below screen'),
+    ("the index engine including the screen fails",
+     {"index/build.cpp": includes("screen/engine_hooks.h")},
+     '"screen/engine_hooks.h": sideways include, index does not use screen'),
+    ("a module beside another does not include it",
+     {"viewer/viewer.cpp": includes("forms/forms.h")},
+     '"forms/forms.h": sideways include, viewer does not use forms'),
     ("an include upwards fails",
      {"table/pack.cpp": includes("errors/errors.h", "index/index.h")},
      'src/table/pack.cpp:2: "index/index.h": wrong-way include, table is below index'),
@@ -93,13 +110,24 @@ class CheckLayersTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             src = os.path.join(tmp, "src")
             shutil.copytree(os.path.join(SOURCE, "src"), src)
-            with open(os.path.join(src, "errors", "text.cpp"), "a") as f:
+            with open(os.path.join(src, "base", "text.cpp"), "a") as f:
                 f.write('#include "app/state.h"\n')
             code, err = run_check(src)
             self.assertEqual(code, 1)
             self.assertEqual(len(err.splitlines()), 1, err)
-            self.assertIn('src/errors/text.cpp:', err)
-            self.assertIn('"app/state.h": wrong-way include, errors is below app', err)
+            self.assertIn('src/base/text.cpp:', err)
+            self.assertIn('"app/state.h": wrong-way include, base is below app', err)
+
+    def test_a_new_module_is_one_line_of_modules_txt(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, "src")
+            shutil.copytree(os.path.join(SOURCE, "src"), src)
+            write_tree(src, {"stats/stats.cpp": includes("schema/records.h")})
+            code, err = run_check(src)
+            self.assertIn("src/stats: stats is not a module of the layer order", err)
+            with open(os.path.join(src, "modules.txt"), "a") as f:
+                f.write("stats schema\n")
+            self.assertEqual(run_check(src), (0, ""))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,15 @@
+// The one instance of the country settings.
+#include "base/country.h"
+
+namespace base {
+
+Country& CountrySettings() {
+  static Country country;
+  return country;
+}
+
+void ResetCountry() {
+  CountrySettings() = Country{};
+}
+
+}  // namespace base

@@ -1,0 +1,33 @@
+// What the command-line companions share: running the engines without a terminal, with every
+// halt turned into a message on stderr, and the catalogue's text in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace companions {
+
+constexpr int kExitFault = 1;
+constexpr int kExitCannot = 2;
+
+// What a halt of the engines becomes while a companion runs: the error as one line of text.
+struct Failure {
+  std::string text;
+};
+
+// Starts the error service and the engines, runs body and returns its status; a halt prints
+// "folianta: Error #<code> (<text>) <message>" and gives kExitCannot. The exit procedures run
+// either way, so every table is closed with its header.
+int Run(int (*body)());
+
+// Opens one of the three catalogue tables ("FO.DBF", "WANT.DBF", "CONTACT.DBF") in work area 1
+// with its record buffer, deleted records shown, as the companions read them.
+void OpenTableInArea1(std::string_view table_name);
+
+// Prints a line on stderr with the program's name before it.
+void Complain(std::string_view text);
+
+// CP437 text as UTF-8, every character as its glyph.
+std::string ToUtf8(std::string_view cp437);
+
+}  // namespace companions

@@ -1,0 +1,97 @@
+// Testing, building and opening the catalogue's index files.
+#include "schema/index_files.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "index/check.h"
+#include "runtime/interface.h"
+#include "schema/keys.h"
+#include "table/table.h"
+
+namespace schema {
+namespace {
+
+using IndexFile = CatalogueIndex;
+
+constexpr IndexFile kIndexes[] = {
+    {"FO.DBF", "FOA.IND", "FOA", AuthorKey},
+    {"FO.DBF", "FOS.IND", "FOS", SubjectKey},
+    {"FO.DBF", "FOT.IND", "FOT", TitleKey},
+    {"FO.DBF", "FOD.IND", "FOD", DateKey},
+    {"FO.DBF", "FOL.IND", "FOL", LoanedKey},
+    {"WANT.DBF", "WANT.IND", "WANT", WantKey},
+    {"CONTACT.DBF", "CONTACT.IND", "CONTACT", ContactKey},
+};
+constexpr std::span<const IndexFile> kBookIndexes(kIndexes, 5);
+constexpr const IndexFile& kWantIndex = kIndexes[5];
+constexpr const IndexFile& kContactIndex = kIndexes[6];
+
+// True when the file is missing, or was unusable and has been erased.
+bool Missing(const IndexFile& index) {
+  if (table::FileExists(index.file) && IndexIsStale(index.file, index.key_maker)) {
+    table::EraseFile(index.file);
+  }
+  return !table::FileExists(index.file);
+}
+
+// Builds the files under the notice "Indexing database...", all from one pass over the table.
+void Build(std::span<const indexes::IndexSpec> files) {
+  if (files.empty()) return;
+  runtime::ShowWorking("Indexing database...");
+  indexes::Index_On_Set(files);
+  runtime::CloseWorking();
+}
+
+void BuildIfNeeded(const IndexFile& index) {
+  if (!Missing(index)) return;
+  const indexes::IndexSpec file{index.key_maker, index.base};
+  Build({&file, 1});
+}
+
+void OpenSingle(const IndexFile& index) {
+  BuildIfNeeded(index);
+  indexes::SET_INDEX_TO(index.key_maker, index.file, 1);
+}
+
+}  // namespace
+
+bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
+  indexes::CheckExpect expect;
+  expect.key_len = kKeyLength;
+  expect.record_count = table::RecCount();
+  expect.key_of = [key_maker](int32_t recno) {
+    table::GO(recno);
+    return key_maker();
+  };
+  indexes::CheckResult result =
+      indexes::CheckIndexFile(std::string(name), indexes::CheckScope::kEnds, expect);
+  return result.open_code == 0 && !result.Sound();
+}
+
+std::span<const CatalogueIndex> CatalogueIndexes() {
+  return kIndexes;
+}
+
+void OpenWantIndexes() {
+  OpenSingle(kWantIndex);
+}
+
+void OpenContactIndexes() {
+  OpenSingle(kContactIndex);
+}
+
+void OpenBookIndexes() {
+  std::vector<indexes::IndexSpec> missing;
+  for (const IndexFile& index : kBookIndexes) {
+    if (Missing(index)) missing.push_back({index.key_maker, index.base});
+  }
+  Build(missing);
+  int order = 1;
+  for (const IndexFile& index : kBookIndexes) {
+    indexes::SET_INDEX_TO(index.key_maker, index.file, order++);
+  }
+}
+
+}  // namespace schema

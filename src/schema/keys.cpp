@@ -1,0 +1,79 @@
+// The seven key makers: one pattern of parts, each taken from the record buffer.
+#include "schema/keys.h"
+
+#include "base/text.h"
+#include "schema/buffers.h"
+#include "table/table.h"
+
+namespace schema {
+namespace {
+
+// A key built part by part in place: the parts joined, then blanks added and the whole cut to
+// kKeyLength characters, as appending 50 blanks and cutting does.
+class Key {
+ public:
+  Key() { text_.reserve(2 * kKeyLength); }
+
+  // A text field at its full width, upper-cased.
+  template <int N>
+  Key& Full(const PString<N>& field) {
+    std::string_view text = field.view();
+    base::AppendUpper(text_, text);
+    text_.append(N - text.size(), ' ');
+    return *this;
+  }
+  // A text field upper-cased without its trailing blanks.
+  template <int N>
+  Key& Trimmed(const PString<N>& field) {
+    base::AppendUpper(text_, base::RTrimView(field.view()));
+    return *this;
+  }
+  Key& Text(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  Key& RecordNumber() { return Text(base::IntToStr(table::RecNo(), 6)); }
+  std::string Done() {
+    text_.resize(kKeyLength, ' ');
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+std::string AuthorKey() {
+  const BookRecord& b = Records().book;
+  return Key().Full(b.author).Trimmed(b.title).RecordNumber().Done();
+}
+
+std::string SubjectKey() {
+  return Key().Trimmed(Records().book.subject).RecordNumber().Done();
+}
+
+std::string TitleKey() {
+  return Key().Trimmed(Records().book.title).RecordNumber().Done();
+}
+
+std::string DateKey() {
+  return Key().Text(base::RTrimView(Records().book.buy_date.view())).RecordNumber().Done();
+}
+
+std::string LoanedKey() {
+  const BookRecord& b = Records().book;
+  return Key().Full(b.loaned_to).Trimmed(b.author).Trimmed(b.title).Done();
+}
+
+std::string WantKey() {
+  const WantRecord& w = Records().want;
+  return Key().Full(w.author).Trimmed(w.title).RecordNumber().Done();
+}
+
+std::string ContactKey() {
+  const ContactRecord& c = Records().contact;
+  return Key().Full(c.last).Trimmed(c.first).Full(c.company).Done();
+}
+
+}  // namespace schema
