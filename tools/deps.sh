@@ -2,7 +2,8 @@
 # Finds what a Debian or Ubuntu machine lacks for a make target and installs it with apt-get.
 #
 #   tools/deps.sh run    the compiler, make and cmake (what `make run` needs)
-#   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread and shapelib
+#   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread, shapelib, groff-base
+#                        and man-db (the tests render the manual page)
 #   tools/deps.sh bench  what `make run` needs, Google Benchmark, sqlite3 (library and shell),
 #                        ripgrep and python3-dbfread (the figures' peers)
 #
@@ -34,6 +35,8 @@ if [ "$target" = test ]; then
     "tmux command -v tmux"
     "python3-dbfread /usr/bin/python3 -c 'import dbfread'"
     "shapelib command -v dbfdump"
+    "groff-base command -v groff"
+    "man-db command -v man"
   )
 fi
 
