@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps deps-run build run test build-test crash bench fuzz clean
+.PHONY: all deps deps-run build run install uninstall test build-test crash bench fuzz clean
 
 all: build
 
@@ -16,6 +16,15 @@ deps-run:
 build: deps-run
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DFOLIANTA_TESTS=OFF > /dev/null
 	cmake --build build/release -j $(JOBS) --target folianta
+
+# The program, its manual, the manual page and the README under PREFIX (within DESTDIR when set);
+# uninstall removes exactly the files that install listed in build/release/install_manifest.txt.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build build/release --target uninstall
 
 # Starts the catalogue in catalogue/ of the checkout, with the manual beside it.
 run: build
