@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps deps-run build run test build-test crash bench fuzz clean
+.PHONY: all deps deps-run deps-package build run install uninstall package package-test test \
+        build-test crash bench fuzz clean
 
 all: build
 
@@ -16,6 +17,28 @@ deps-run:
 build: deps-run
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DFOLIANTA_TESTS=OFF > /dev/null
 	cmake --build build/release -j $(JOBS) --target folianta
+
+# The program, its manual, the manual page and the README under PREFIX (within DESTDIR when set);
+# uninstall removes exactly the files that install listed in build/release/install_manifest.txt.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build build/release --target uninstall
+
+# The Debian package of the same files under /usr, in build/package/.
+deps-package:
+	tools/deps.sh package
+
+package: build deps-package
+	cmake --build build/release -j $(JOBS) --target folianta_man_gz
+	cpack -G DEB -B build/package --config build/release/CPackConfig.cmake
+
+# The package's files, fields and dependencies checked on the release build (make test checks
+# the same on its own build, whose dependencies include the sanitizers' libraries).
+package-test: package
+	tests/tools/package_test.sh build/release . release
 
 # Starts the catalogue in catalogue/ of the checkout, with the manual beside it.
 run: build

@@ -2,7 +2,11 @@
 # Finds what a Debian or Ubuntu machine lacks for a make target and installs it with apt-get.
 #
 #   tools/deps.sh run    the compiler, make and cmake (what `make run` needs)
-#   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread and shapelib
+#   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread, shapelib, groff-base,
+#                        man-db and dpkg-dev (the tests render the manual page and build the
+#                        package)
+#   tools/deps.sh package  what `make run` needs and dpkg-dev (whose dpkg-shlibdeps names the
+#                        package's dependencies)
 #   tools/deps.sh bench  what `make run` needs, Google Benchmark, sqlite3 (library and shell),
 #                        ripgrep and python3-dbfread (the figures' peers)
 #
@@ -14,9 +18,9 @@ set -euo pipefail
 
 target=${1:-test}
 case "$target" in
-  run | test | bench) ;;
+  run | test | bench | package) ;;
   *)
-    echo "deps.sh: unknown target '$target' (run, test or bench)" >&2
+    echo "deps.sh: unknown target '$target' (run, test, bench or package)" >&2
     exit 2
     ;;
 esac
@@ -34,7 +38,14 @@ if [ "$target" = test ]; then
     "tmux command -v tmux"
     "python3-dbfread /usr/bin/python3 -c 'import dbfread'"
     "shapelib command -v dbfdump"
+    "groff-base command -v groff"
+    "man-db command -v man"
+    "dpkg-dev command -v dpkg-shlibdeps"
   )
+fi
+
+if [ "$target" = package ]; then
+  checks+=("dpkg-dev command -v dpkg-shlibdeps")
 fi
 
 if [ "$target" = bench ]; then

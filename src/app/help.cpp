@@ -201,8 +201,13 @@ std::string ModeName(int video_mode) {
 
 std::string ManualPath() {
   if (platform::FileExists(kManualFile)) return kManualFile;
-  std::string beside = platform::ProgramDirectory() + kManualFile;
-  if (!platform::ProgramDirectory().empty() && platform::FileExists(beside)) return beside;
+  const std::string program = platform::ProgramDirectory();
+  if (program.empty()) return kManualFile;
+  // Beside the program (a build tree), then where an installation keeps it: bin/../share/folianta.
+  for (const char* place : {"", "../share/folianta/"}) {
+    std::string path = program + place + kManualFile;
+    if (platform::FileExists(path)) return path;
+  }
   return kManualFile;
 }
 

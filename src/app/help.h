@@ -20,8 +20,9 @@ inline constexpr char kNoManual[] = " Not able to read help file - FO.DOC";
 std::string AdapterName(uint16_t display_type);
 // The video mode's name, "UNKNOWN" for a mode without one.
 std::string ModeName(int video_mode);
-// Where the manual is: FO.DOC in the current directory, else beside the program, else the bare
-// name (which the viewer then fails to open).
+// Where the manual is: FO.DOC in the current directory, else beside the program, else in
+// ../share/folianta/ from the program's directory (as installed), else the bare name (which the
+// viewer then fails to open).
 std::string ManualPath();
 
 }  // namespace app

@@ -14,6 +14,9 @@ out=$(FOLIANTA_DEPS_MISSING="tmux" FOLIANTA_DEPS_DRY_RUN=1 "$deps" run)
 out=$(FOLIANTA_DEPS_MISSING="libsqlite3-dev ripgrep" FOLIANTA_DEPS_DRY_RUN=1 "$deps" bench)
 [[ "$out" == *"Would run: apt-get install -y libsqlite3-dev ripgrep"* ]] || fail "bench: $out"
 
+out=$(FOLIANTA_DEPS_MISSING="dpkg-dev tmux" FOLIANTA_DEPS_DRY_RUN=1 "$deps" package)
+[[ "$out" == *"Would run: apt-get install -y dpkg-dev" ]] || fail "package: $out"
+
 status=0
 "$deps" nonsense 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "unknown target exited $status"
