@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Finds what a Debian or Ubuntu machine lacks for a make target and installs it with apt-get.
 #
-#   tools/deps.sh run    the compiler, make and cmake (what `make run` needs)
+#   tools/deps.sh run    the compiler, make, cmake and libarchive (what `make run` needs)
 #   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread and shapelib
 #   tools/deps.sh bench  what `make run` needs, Google Benchmark, sqlite3 (library and shell),
 #                        ripgrep and python3-dbfread (the figures' peers)
@@ -26,6 +26,7 @@ checks=(
   "g++ command -v g++"
   "make command -v make"
   "cmake command -v cmake"
+  "libarchive-dev test -f /usr/include/archive.h"
 )
 if [ "$target" = test ]; then
   checks+=(
