@@ -20,6 +20,11 @@
 //
 // Nothing here throws, prints or keeps state between calls: each operation returns a Result
 // whose error is a text naming the file, such as "CAT.tar.gz: No space left on device".
+//
+// Use: a backup takes the catalogue's lock, ignores SIGXFSZ and calls WriteArchive with the
+// catalogue's file names; a success means the archive is in place and has been read back, so
+// there is no need to call VerifyArchive after it. VerifyArchive checks an archive made earlier.
+// A restore calls ExtractInto with an empty directory and then checks the catalogue there.
 #pragma once
 
 #include <string>
