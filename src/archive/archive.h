@@ -8,9 +8,11 @@
 //
 // Invariants:
 //  - An archive is written to a temporary file beside its final name, flushed, read back and
-//    compared with the files, and only then renamed onto the final name (and the directory
-//    flushed). A failure at any step removes the temporary file and leaves the final name as it
-//    was, so a file under that name is always a whole, verified archive.
+//    compared with the files, and only then renamed onto the final name, and the directory is
+//    flushed. A failure before the rename removes the temporary file and leaves the final name
+//    as it was; a failure to flush the directory removes the new archive. So a file under that
+//    name after a success is always a whole, verified archive, and after a failure never a new
+//    one.
 //  - Unpacking lists the whole archive first and writes nothing unless every entry is a regular
 //    file with a plain name (no directory part, not absolute, not "." or "..") that appears
 //    once. Files are created new (never over an existing one, never through a link); a failure
