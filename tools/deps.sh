@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Finds what a Debian or Ubuntu machine lacks for a make target and installs it with apt-get.
 #
-#   tools/deps.sh run    the compiler, make and cmake (what `make run` needs)
+#   tools/deps.sh run    the compiler, make, cmake and libarchive (what `make run` needs)
 #   tools/deps.sh test   all of that, GoogleTest, tmux, python3-dbfread, shapelib, groff-base,
 #                        man-db and dpkg-dev (the tests render the manual page and build the
 #                        package)
@@ -30,6 +30,7 @@ checks=(
   "g++ command -v g++"
   "make command -v make"
   "cmake command -v cmake"
+  "libarchive-dev test -f /usr/include/archive.h"
 )
 if [ "$target" = test ]; then
   checks+=(
