@@ -30,7 +30,7 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "errors", "table", "index", "screen", "datetime", "output", "forms",
+LAYERS = ["platform", "layouts", "errors", "table", "index", "screen", "datetime", "output", "forms",
           "viewer", "dialogs", "browse", "app"]
 
 INTERNAL_EVERYWHERE = {"state.h", "engine.h"}
