@@ -25,8 +25,8 @@ std::string Record(const std::vector<std::string>& fields) {
 
 namespace {
 
-bool IsSpecial(char c) {
-  return c == ',' || c == '"' || c == '\r' || c == '\n';
+bool IsSpecial(char c, char separator) {
+  return c == separator || c == '"' || c == '\r' || c == '\n';
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool Reader::ReadField(std::string& field) {
   field.clear();
   if (pos_ >= text_.size() || text_[pos_] != '"') {
     size_t end = pos_;
-    while (end < text_.size() && !IsSpecial(text_[end])) ++end;
+    while (end < text_.size() && !IsSpecial(text_[end], separator_)) ++end;
     if (end < text_.size() && text_[end] == '"') {
       return Fail("a quote inside a field that does not start with one", line_);
     }
@@ -61,7 +61,8 @@ bool Reader::ReadField(std::string& field) {
     field += '"';
     ++pos_;
   }
-  if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r') {
+  if (pos_ < text_.size() && text_[pos_] != separator_ && text_[pos_] != '\n' &&
+      text_[pos_] != '\r') {
     return Fail("text after the closing quote of a field", line_);
   }
   return true;
@@ -74,7 +75,7 @@ bool Reader::Next(std::vector<std::string>& fields) {
     if (count == fields.size()) fields.emplace_back();
     if (!ReadField(fields[count])) return false;
     ++count;
-    if (pos_ >= text_.size() || text_[pos_] != ',') break;
+    if (pos_ >= text_.size() || text_[pos_] != separator_) break;
     ++pos_;
   }
   fields.resize(count);

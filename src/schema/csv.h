@@ -3,7 +3,8 @@
 //
 // The reader walks a text held in memory one record at a time and stops at the first place that
 // breaks the format, saying where, so a caller can check a whole file before acting on any of it.
-// It accepts LF as well as CR LF between records and ignores a last line ending.
+// It accepts LF as well as CR LF between records and ignores a last line ending. Another separator
+// (a semicolon, a tab) may be named in place of the comma.
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ std::string Record(const std::vector<std::string>& fields);
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text, char separator = ',')
+      : text_(text), separator_(separator) {}
   // The next record into fields; false at the end of the text or at a fault (error() says).
   bool Next(std::vector<std::string>& fields);
   const std::string& error() const { return error_; }
@@ -30,6 +32,7 @@ class Reader {
   bool Fail(const char* what, int line);
 
   std::string_view text_;
+  char separator_;
   size_t pos_ = 0;
   int line_ = 1;
   std::string error_;
