@@ -193,6 +193,9 @@ TEST_F(ReportTest, FileNameCheck) {
       {"A*B", ""},
       {"A?B", ""},
       {"?", ""},
+      {"'\x1dHN", ""},  // control characters, as Ctrl+] and the like type them
+      {"A\x1c\x1f", ""},
+      {"\x7f", ""},
       {"fo.dbf", ""},
       {"Fo.Cfg", ""},
       {"want.ind", ""},
@@ -226,6 +229,12 @@ TEST_F(ReportTest, FileNameCheck) {
       continue;
     }
     EXPECT_GT(platform::headless::ToneCount(), tones);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      EXPECT_EQ(
+          std::count_if(name.begin(), name.end(), [](char ch) { return ch < ' ' || ch == 127; }), 0)
+          << name;
+    }
     EXPECT_EQ(ReadAll(dir_ / "READONLY.TXT"), "keep");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "SUBDIR.TXT"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FO.CFG"));
