@@ -102,8 +102,15 @@ std::string Money(double amount) {
 
 // ---- The dialog ----
 
+// A DOS file name holds no wildcard and no control character; this file system would take
+// them, making names that no listing shows plainly.
+bool ForbiddenInName(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return c == '*' || c == '?' || byte < ' ' || byte == 0x7F;
+}
+
 bool NameAccepted(const std::string& typed) {
-  if (typed.find_first_of("*?") != std::string::npos) return false;
+  if (std::any_of(typed.begin(), typed.end(), ForbiddenInName)) return false;
   std::string name = ReportFileName(typed);
   if (schema::NamesCatalogueFile(name)) return false;
   if (platform::DirectoryExists(name)) return false;

@@ -328,7 +328,9 @@ void ChooseColours() {
   c.say = screen::SayColor();
   c.get = screen::GetColor();
   c.deleted = mono ? 0x08 : 0x40;
-  c.current_deleted = mono ? 0x07 : 0x4E;
+  // In monochrome the current cell is reverse video on every record, as the get colour draws
+  // it; a deleted record still shows by its dim cells and "Del" on the status line.
+  c.current_deleted = mono ? 0x70 : 0x4E;
   c.bars = 0x70;
   c.message = 0x0E;
   c.separator = static_cast<uint8_t>((c.say & 0x70) | 0x08);

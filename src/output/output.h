@@ -4,7 +4,8 @@
 // Text written to the device passes on in pieces of at most 128 characters (the device buffer),
 // at the latest at the end of every Write. The printer leg waits for a printer that is not
 // ready (WaitForPrinter: a message on the top screen line, the condition taken again on every
-// pass, Esc halting with error 160); the alternate leg collects the bytes in large blocks and
+// pass, Esc halting with error 160; the clock, which shares that line, stopped meanwhile and
+// started again if it ran); the alternate leg collects the bytes in large blocks and
 // writes them in order, so the file is whole once it is closed (also by the exit procedure after
 // a halt). Nothing here echoes to the screen.
 //

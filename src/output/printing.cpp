@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
+#include "screen/clock.h"
 #include "screen/screen.h"
 
 namespace output {
@@ -59,6 +60,21 @@ class TopLine {
   platform::Cell cells_[platform::kScreenCols];
 };
 
+// The clock stays off the top line while a message holds it, and runs again afterwards if it
+// ran before.
+class ClockPause {
+ public:
+  ClockPause() : was_running_(screen::ClockRunning()) { screen::StopClock(); }
+  ~ClockPause() {
+    if (was_running_) screen::StartClock();
+  }
+  ClockPause(const ClockPause&) = delete;
+  ClockPause& operator=(const ClockPause&) = delete;
+
+ private:
+  bool was_running_;
+};
+
 void ShowWaiting(int condition) {
   uint8_t attr = screen::SayColor();
   screen::WriteAt(1, 1, std::string(platform::kScreenCols, ' '), attr);
@@ -87,8 +103,21 @@ bool WaitUntilReadyOrEsc(int condition) {
   }
 }
 
+// The waiting message on the top line until the printer is ready (false) or Esc was pressed
+// (true); then the line and the cursor as they were.
+bool WaitWithMessage(int condition) {
+  ClockPause clock;
+  TopLine top;
+  ShowWaiting(condition);
+  bool aborted = WaitUntilReadyOrEsc(condition);
+  top.PutBack();
+  top.PutCursorBack();
+  return aborted;
+}
+
 // The answer to the form-feed question, upper-cased.
 uint8_t AskAbortRetryIgnore(uint8_t status) {
+  ClockPause clock;
   TopLine top;
   platform::Tone(800, 100);
   screen::WriteAt(
@@ -166,11 +195,7 @@ void WaitForPrinter() {
     s.wait_state = 0;
     return;
   }
-  TopLine top;
-  ShowWaiting(condition);
-  bool aborted = WaitUntilReadyOrEsc(condition);
-  top.PutBack();
-  top.PutCursorBack();
+  bool aborted = WaitWithMessage(condition);
   if (aborted) return errors::SetError(kAborted, "Program Aborted by User due to Printer Error.");
   errors::ClearError();
   s.wait_state = 0;

@@ -459,13 +459,38 @@ int OpenResolved(const std::string& path, int flags, int* fd) {
   return 0;
 }
 
+// A file opened for reading must be a regular file. The open itself must not wait (a FIFO
+// without a writer holds it until one comes), so it is made without blocking and the file's kind
+// looked at before a byte is read; the descriptor then blocks again, as the reads expect.
+int OpenRegularForReading(const std::string& path, int* fd) {
+  int result;
+  do {
+    result = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (result < 0 && errno == EINTR);
+  if (result < 0) return OpenFailure(path, errno);
+  struct stat st;
+  int code = fstat(result, &st) != 0 ? MapErrno(errno, IoContext::kGeneral)
+             : !S_ISREG(st.st_mode)  ? 5
+                                     : 0;
+  if (code == 0 && fcntl(result, F_SETFL, fcntl(result, F_GETFL) & ~O_NONBLOCK) != 0) {
+    code = MapErrno(errno, IoContext::kGeneral);
+  }
+  if (code != 0) {
+    close(result);
+    return code;
+  }
+  *fd = result;
+  return 0;
+}
+
 }  // namespace
 
 int File::Open(const std::string& name, Mode mode) {
   Close();
   path_ = Resolve(name, Want::kFile);
   if (int fault = InjectedFault(IoKind::kOpen)) return fault;
-  return OpenResolved(path_, mode == Mode::kRead ? O_RDONLY : O_RDWR, &fd_);
+  if (mode == Mode::kRead) return OpenRegularForReading(path_, &fd_);
+  return OpenResolved(path_, O_RDWR, &fd_);
 }
 
 int File::Create(const std::string& name) {

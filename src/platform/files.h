@@ -93,7 +93,9 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
-  // Opens an existing regular file (a directory gives 5).
+  // Opens an existing file: for reading a regular file only, found so without waiting (a
+  // directory, FIFO, device or socket gives 5 at once); for reading and writing anything but a
+  // directory (5), so that output may go to a device.
   int Open(const std::string& name, Mode mode);
   // Creates or truncates a file for reading and writing.
   int Create(const std::string& name);

@@ -72,8 +72,11 @@ int64_t LineFile::FindLf(int64_t pos) {
     const uint8_t* base = block.bytes.data();
     size_t from = static_cast<size_t>(pos - start);
     const void* hit = std::memchr(base + from, kLf, block.bytes.size() - from);
-    if (hit != nullptr) return start + (static_cast<const uint8_t*>(hit) - base);
-    pos = start + static_cast<int64_t>(block.bytes.size());
+    int64_t end = hit != nullptr ? start + (static_cast<const uint8_t*>(hit) - base)
+                                 : start + static_cast<int64_t>(block.bytes.size());
+    Crossed(end - pos);
+    if (hit != nullptr) return end;
+    pos = end;
   }
   return size_;
 }
@@ -83,12 +86,20 @@ int64_t LineFile::FindLfBack(int64_t pos) {
   while (pos >= 0) {
     const Block& block = Load(pos / block_size);
     int64_t start = block.number * block_size;
-    for (int64_t i = pos - start; i >= 0; --i) {
-      if (block.bytes[static_cast<size_t>(i)] == kLf) return start + i;
-    }
+    int64_t i = pos - start;
+    while (i >= 0 && block.bytes[static_cast<size_t>(i)] != kLf) --i;
+    Crossed(pos - start - i);
+    if (i >= 0) return start + i;
     pos = start - 1;
   }
   return -1;
+}
+
+void LineFile::Crossed(int64_t bytes) {
+  unpolled_ += bytes;
+  if (unpolled_ < kPollBytes) return;
+  unpolled_ -= kPollBytes;
+  if (poll_) poll_();
 }
 
 int64_t LineFile::Last() {
@@ -133,13 +144,16 @@ int64_t LineFile::Topic(uint8_t key) {
 }
 
 void LineFile::ScanTopics() {
-  topics_scanned_ = true;
+  std::array<int64_t, 36> topics;
+  topics.fill(kNoLine);
   for (int64_t line = First(); line != kNoLine; line = Next(line)) {
     if (line + 2 >= size_ || ByteAt(line) == kLf || ByteAt(line + 1) == kLf) continue;
     if (ByteAt(line + 2) != '-') continue;
     int slot = TopicSlot(ByteAt(line));
-    if (slot >= 0) topics_[static_cast<size_t>(slot)] = line;
+    if (slot >= 0) topics[static_cast<size_t>(slot)] = line;
   }
+  topics_ = topics;
+  topics_scanned_ = true;
 }
 
 }  // namespace viewer

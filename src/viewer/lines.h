@@ -13,13 +13,20 @@
 // time a topic is asked for, and only the last one of each letter A-Z and digit 0-9 is kept.
 //
 // The file's length is taken at Open. Bytes that cannot be read later (the file cut or failing
-// under the viewer) read as blanks, so every line start stays inside the file.
+// under the viewer) read as blanks, so every line start stays inside the file. Only a regular
+// file opens: a FIFO or a device could hold the open or the first read for ever.
+//
+// A scan can be long (a huge file with few line ends), so every kPollBytes bytes it crosses it
+// calls the poll procedure, which may throw to abandon the scan. The cache stays whole and the
+// topic table unscanned when it does.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -32,11 +39,14 @@ constexpr size_t kLineWidth = 74;
 class LineFile {
  public:
   static constexpr size_t kDefaultBlockSize = 64 * 1024;
+  static constexpr int64_t kPollBytes = 1024 * 1024;
 
   explicit LineFile(size_t block_size = kDefaultBlockSize);
 
   // Opens the file and reads its first block; 0 or the DOS-style code of the failure.
   int Open(const std::string& name);
+  // The procedure a long scan calls every kPollBytes bytes (see above); none by default.
+  void SetPoll(std::function<void()> poll) { poll_ = std::move(poll); }
 
   bool Empty() const { return size_ == 0; }
   int64_t First() const { return Empty() ? kNoLine : 0; }
@@ -60,6 +70,7 @@ class LineFile {
   uint8_t ByteAt(int64_t pos);
   int64_t FindLf(int64_t pos);      // first LF at or after pos, or the file's length
   int64_t FindLfBack(int64_t pos);  // last LF at or before pos, or -1
+  void Crossed(int64_t bytes);      // counts scanned bytes, polling every kPollBytes
   void ScanTopics();
 
   platform::File file_;
@@ -67,6 +78,8 @@ class LineFile {
   size_t block_size_;
   uint64_t uses_ = 0;
   std::array<Block, 4> blocks_;
+  std::function<void()> poll_;
+  int64_t unpolled_ = 0;
   bool topics_scanned_ = false;
   std::array<int64_t, 36> topics_{};  // A-Z, then 0-9
 };

@@ -1,6 +1,7 @@
 // ViewFile: the screen layout, the key loop and the echo of the typed topic letter.
 #include "viewer/viewer.h"
 
+#include <deque>
 #include <string>
 
 #include "base/text.h"
@@ -50,6 +51,38 @@ Key ReadKey() {
   if (c == 0) return {true, runtime::WaitKey()};
   return {false, static_cast<uint8_t>(base::UpperAsciiChar(static_cast<char>(c)))};
 }
+
+bool IsEsc(Key key) {
+  return !key.extended && key.code == kEsc;
+}
+
+// Thrown by the poll of a long scan when Esc was pressed: the view is given up.
+struct Abandoned {};
+
+// The keys, with those typed while a scan ran kept in their order for the key loop. Like the
+// keyboard's own buffer, it holds a few keys and drops those that come when it is full.
+class Keys {
+ public:
+  Key Next() {
+    if (ahead_.empty()) return ReadKey();
+    Key key = ahead_.front();
+    ahead_.pop_front();
+    return key;
+  }
+  // Called during a long scan: takes the keys typed meanwhile; Esc abandons the scan. A
+  // terminating signal ends the program from here (the polling throws it).
+  void Poll() {
+    while (runtime::KeyReady()) {
+      Key key = ReadKey();
+      if (IsEsc(key)) throw Abandoned{};
+      if (ahead_.size() < kAhead) ahead_.push_back(key);
+    }
+  }
+
+ private:
+  static constexpr size_t kAhead = 15;
+  std::deque<Key> ahead_;
+};
 
 bool IsTopicKey(Key key) {
   if (key.extended) return false;
@@ -106,6 +139,21 @@ void Act(Key key, bool topic_mode, LineFile& lines, Pager& pager) {
   }
 }
 
+// The keys on the shown page until Esc (or Esc during a move's scan).
+void KeyLoop(bool topic_mode, Colors colors, Keys& keys, LineFile& lines, Pager& pager) {
+  for (;;) {
+    screen::GotoXY(kEchoColumn, kEchoRow);
+    Key key = keys.Next();
+    char echo = topic_mode && !key.extended ? static_cast<char>(key.code) : ' ';
+    screen::WriteAt(kEchoColumn, kEchoRow, std::string(1, echo), colors.header);
+    if (IsEsc(key)) return;
+    Act(key, topic_mode, lines, pager);
+    screen::HideCursor();
+    DrawPage(lines, pager, colors);
+    ShowNormalCursor();
+  }
+}
+
 }  // namespace
 
 bool ViewFile(std::string_view file_name, bool topic_mode) {
@@ -115,22 +163,22 @@ bool ViewFile(std::string_view file_name, bool topic_mode) {
   screen::WriteAt(20, 1, "Reading file...", colors.text);
   LineFile lines;
   if (lines.Open(std::string(file_name)) != 0) return false;
+  Keys keys;
+  lines.SetPoll([&keys] { keys.Poll(); });
 
   Pager pager(lines);
-  pager.Home();
+  try {
+    pager.Home();
+  } catch (const Abandoned&) {
+    return false;  // left before the first page showed, as a file that cannot be read
+  }
   DrawHeader(topic_mode, colors);
   DrawPage(lines, pager, colors);
   ShowNormalCursor();
-  for (;;) {
-    screen::GotoXY(kEchoColumn, kEchoRow);
-    Key key = ReadKey();
-    char echo = topic_mode && !key.extended ? static_cast<char>(key.code) : ' ';
-    screen::WriteAt(kEchoColumn, kEchoRow, std::string(1, echo), colors.header);
-    if (!key.extended && key.code == kEsc) break;
-    Act(key, topic_mode, lines, pager);
-    screen::HideCursor();
-    DrawPage(lines, pager, colors);
-    ShowNormalCursor();
+  try {
+    KeyLoop(topic_mode, colors, keys, lines, pager);
+  } catch (const Abandoned&) {
+    // Esc during a move leaves the viewer as Esc on the page does.
   }
   platform::console::Window(1, 1, platform::kScreenCols, platform::kScreenRows);
   platform::console::SetTextAttr(0x0F);

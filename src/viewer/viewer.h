@@ -12,9 +12,12 @@
 
 namespace viewer {
 
-// False when the name is empty (the screen is left alone) or when the file cannot be opened
-// (the screen then shows "Reading file..."); true after the user left with Esc. The file is
-// found without regard to case; it stays open, read only, while it is shown.
+// False when the name is empty (the screen is left alone), when the file cannot be opened (it
+// is not a regular file, or not there: the screen then shows "Reading file...") or when Esc was
+// pressed while the first page was still being found; true after the user left with Esc, also
+// during a later move's scan. The file is found without regard to case; it stays open, read
+// only, while it is shown. A long scan looks at the keys as it goes: the keys typed meanwhile
+// are kept for the page, a terminating signal ends the program from there.
 bool ViewFile(std::string_view file_name, bool topic_mode);
 
 }  // namespace viewer

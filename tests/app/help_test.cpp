@@ -2,12 +2,15 @@
 // display kinds, and the screens giving back what they covered.
 #include "app/help.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "catalogue_fixture.h"
+#include "support/fifo.h"
 
 namespace app_test {
 namespace {
@@ -111,6 +114,33 @@ TEST_F(HelpTest, MissingManualGivesTheNotice) {
   Run({{kShiftF1, [&] { before = Snapshot(); }},
        {" ", [] { EXPECT_TRUE(OnScreen(app::kNoManual)) << Screen(); }},
        {"", [&] { EXPECT_EQ(Snapshot(), before) << Screen(); }}});
+}
+
+// FO.DOC as a FIFO is refused at once, never waited on; FO.DOC of 2 GiB without a line end is
+// still being read for its first page when Esc comes, and Esc gives it up. Either way the
+// notice follows and the screen comes back.
+TEST_F(HelpTest, ManualThatCannotBeShownGivesTheNotice) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "huge");
+    TearDown();
+    SetUp();
+    std::optional<test_support::Fifo> pipe;
+    if (fifo) {
+      pipe.emplace((dir_ / "FO.DOC").string());
+    } else {
+      std::ofstream("FO.DOC").close();
+      ASSERT_EQ(truncate("FO.DOC", 2LL << 30), 0);
+    }
+    std::string before;
+    std::vector<Step> steps = {{kShiftF1, [&] { before = Snapshot(); }}};
+    if (!fifo) steps.push_back({kEsc, nullptr});  // taken while the first page is looked for
+    steps.push_back({" ", [] { EXPECT_TRUE(OnScreen(app::kNoManual)) << Screen(); }});
+    steps.push_back({"", [&] { EXPECT_EQ(Snapshot(), before) << Screen(); }});
+    Run(steps);
+    if (pipe) {
+      EXPECT_FALSE(pipe->Released());
+    }
+  }
 }
 
 // The manual as shipped: every line fits the viewer's 74 columns, and the topic lines (third

@@ -8,6 +8,7 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/find.h"
 #include "app/reports.h"
@@ -193,6 +194,9 @@ TEST_F(ReportTest, FileNameCheck) {
       {"A*B", ""},
       {"A?B", ""},
       {"?", ""},
+      {"'\x1dHN", ""},  // control characters, as Ctrl+] and the like type them
+      {"A\x1c\x1f", ""},
+      {"\x7f", ""},
       {"fo.dbf", ""},
       {"Fo.Cfg", ""},
       {"want.ind", ""},
@@ -226,6 +230,12 @@ TEST_F(ReportTest, FileNameCheck) {
       continue;
     }
     EXPECT_GT(platform::headless::ToneCount(), tones);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      EXPECT_EQ(
+          std::count_if(name.begin(), name.end(), [](char ch) { return ch < ' ' || ch == 127; }), 0)
+          << name;
+    }
     EXPECT_EQ(ReadAll(dir_ / "READONLY.TXT"), "keep");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "SUBDIR.TXT"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FO.CFG"));
@@ -328,6 +338,42 @@ TEST_F(ReportTest, PrinterFailingWhilePrintingWaitsAndEscHaltsWith160) {
             End::kHalt);
   EXPECT_EQ(halt_code_, 160);
   EXPECT_EQ(errors::ExitStatus(halt_code_), 160);
+}
+
+// While the printer's message holds the top line, the clock (columns 2-11 of that line) is
+// stopped, so its ticks leave the message whole; it runs again once the message is gone. The
+// waiting message ends when the printer comes back, the form-feed question with Ignore.
+TEST_F(ReportTest, ClockKeepsOffThePrintersMessages) {
+  struct Case {
+    std::string printer;
+    std::string message;
+    std::string answer;
+  } cases[] = {
+      {"/dev/full", "Paper OUT. Waiting for printer.  Press <Esc> to abort.", " "},
+      {"|false", "[8] Printer is not available. Abort, Retry, or Ignore? ", "I"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    TearDown();
+    SetUp();
+    setenv("FOLIANTA_PRINTER", c.printer.c_str(), 1);
+    Run({{"RP", TwoBooks},
+         {c.answer,
+          [&] {
+            EXPECT_FALSE(screen::ClockRunning());
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a dozen ticks
+            EXPECT_TRUE(At(1, 1, c.message)) << Screen();
+            // The printer comes back: the waiting ends by itself at its next look at it, the
+            // question still waits for its answer.
+            setenv("FOLIANTA_PRINTER", (dir_ / "lp.out").c_str(), 1);
+            platform::printer::Reset();
+          },
+          c.message.substr(0, 20)},
+         {"", [] {
+            EXPECT_TRUE(screen::ClockRunning());
+            EXPECT_TRUE(OnScreen("AUSTEN, JANE")) << Screen();
+          }}});
+  }
 }
 
 TEST_F(ReportTest, WantReportInAFile) {

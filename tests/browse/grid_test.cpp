@@ -140,7 +140,7 @@ TEST_F(BrowseGridTest, DeletedRecordsInTheirColoursAndDelOnTheStatusLine) {
   struct {
     bool monochrome;
     uint8_t deleted, current_deleted;
-  } cases[] = {{false, 0x40, 0x4E}, {true, 0x08, 0x07}};
+  } cases[] = {{false, 0x40, 0x4E}, {true, 0x08, 0x70}};  // monochrome: dim, and reverse
   for (const auto& c : cases) {
     SCOPED_TRACE(c.monochrome);
     Restart(c.monochrome);

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "runtime/runtime.h"
+#include "screen/clock.h"
 #include "screen/screen_fixture.h"
 #include "support/sandbox.h"
 
@@ -161,6 +162,7 @@ TEST_F(PrintOutputTest, WaitEndsByItselfWhenThePrinterRecovers) {
   EXPECT_EQ(top_lines[0], Row("Printer NOT selected. Waiting for printer.  Press <Esc> to abort."));
   EXPECT_EQ(top_lines[1], Row("Paper OUT. Waiting for printer.  Press <Esc> to abort."));
   EXPECT_EQ(Text(1, 1, 12), "the top line");
+  EXPECT_FALSE(screen::ClockRunning());  // a clock that was off stays off
   EXPECT_EQ(errors::ErrorCode(), 0);
   output::PrinterOff();
   output::EJECT();
@@ -233,6 +235,7 @@ TEST_F(PrintOutputTest, EjectQuestionShowsTheStatusAndPutsTheLineBack) {
   runtime::SetIdleProc(nullptr);
   EXPECT_EQ(question, "[40] Printer is not available. Abort, Retry, or Ignore? ");
   EXPECT_EQ(Text(1, 1, 12), "the top line");
+  EXPECT_FALSE(screen::ClockRunning());  // a clock that was off stays off
 }
 
 TEST_F(PrintOutputTest, AlternateFileNamesAndAppend) {

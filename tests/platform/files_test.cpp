@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fifo.h"
 #include "support/sandbox.h"
 
 namespace platform {
@@ -357,6 +358,21 @@ TEST_F(FilesTest, OpenCodes) {
     EXPECT_EQ(g.Open(At("RO.DBF"), File::Mode::kReadWrite), 5);
     EXPECT_EQ(g.Open(At("RO.DBF"), File::Mode::kRead), 0);
   }
+}
+
+// Reading takes regular files only, and finds that out without waiting: a FIFO with no writer
+// would otherwise hold the open. Output may still go to a device.
+TEST_F(FilesTest, ReadingOpensOnlyRegularFilesAndNeverWaits) {
+  test_support::Fifo fifo(At("PIPE.DOC"));
+  File f;
+  EXPECT_EQ(f.Open(At("pipe.doc"), File::Mode::kRead), 5);
+  EXPECT_FALSE(fifo.Released());
+  EXPECT_EQ(f.Open("/dev/null", File::Mode::kRead), 5);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(f.Open("/dev/null", File::Mode::kReadWrite), 0);
+  EXPECT_EQ(f.WriteAt(0, "x", 1), 0);
+  MakeFile("PLAIN.DOC", "text");
+  EXPECT_EQ(Content(At("PLAIN.DOC")), "text");
 }
 
 TEST_F(FilesTest, FullDiskIsAWriteError) {

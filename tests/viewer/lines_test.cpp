@@ -80,4 +80,29 @@ TEST_F(LineFileTest, TopicsAreTheLastLineOfEachLetterOrDigit) {
   }
 }
 
+// A scan calls the poll once for every 1 MiB it crosses, forward and back; a poll that throws
+// abandons the scan, and a topic pass left so is made again whole the next time.
+TEST_F(LineFileTest, LongScansPollAndMayBeAbandoned) {
+  std::string bytes = "A - first\n" + std::string(3 << 20, 'x') + "\nA - last\nend";
+  const std::string path = Write(bytes);
+  viewer::LineFile file;
+  ASSERT_EQ(file.Open(path), 0);
+  int polls = 0;
+  file.SetPoll([&polls] { ++polls; });
+  int64_t long_line = file.Next(file.First());
+  int64_t after = file.Next(long_line);
+  EXPECT_EQ(file.Text(after), "A - last");
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(file.Prev(after), long_line);
+  EXPECT_EQ(polls, 6);
+
+  struct Stop {};
+  viewer::LineFile topics;
+  ASSERT_EQ(topics.Open(path), 0);
+  topics.SetPoll([] { throw Stop{}; });
+  EXPECT_THROW(topics.Topic('A'), Stop);
+  topics.SetPoll(nullptr);
+  EXPECT_EQ(topics.Text(topics.Topic('A')), "A - last");
+}
+
 }  // namespace

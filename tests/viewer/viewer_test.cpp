@@ -3,6 +3,8 @@
 #include "viewer/viewer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "screen/screen.h"
+#include "support/fifo.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -218,6 +221,51 @@ TEST_F(ViewerTest, FailsWithoutAFileToRead) {
   platform::FailNthIo(platform::IoKind::kRead, 1, 100);
   EXPECT_FALSE(viewer::ViewFile(path, false));
   platform::FailNthIo(platform::IoKind::kRead, 0, 0);
+}
+
+// A FIFO or a device is no file to show: refused at once, never waited on.
+TEST_F(ViewerTest, ShowsOnlyRegularFiles) {
+  test_support::Fifo fifo(dir_ + "/PIPE.TXT");
+  EXPECT_FALSE(viewer::ViewFile(dir_ + "/pipe.txt", true));
+  EXPECT_FALSE(fifo.Released());
+  EXPECT_EQ(Text(1, 20, 34), "Reading file...");
+  EXPECT_FALSE(viewer::ViewFile("/dev/zero", false));
+}
+
+// Lines 1 to 30, then 2 GiB of zero bytes (a hole) without a line end: the moves that reach
+// the last line must read all of it. Esc stops that scan. Before the first page it gives the
+// view up as a file that cannot be read; on a shown page it leaves the viewer with the page as
+// it was. A terminating signal during the scan ends the view before anything more is drawn.
+TEST_F(ViewerTest, EscOrASignalStopsTheScanOfAHugeLine) {
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += "Line " + std::to_string(i) + "\r\n";
+  std::string tail = Write("tail.txt", lines);
+  ASSERT_EQ(truncate(tail.c_str(), 2LL << 30), 0);
+  std::string huge = Write("huge.txt", "");
+  ASSERT_EQ(truncate(huge.c_str(), 2LL << 30), 0);
+
+  platform::headless::FeedKeys("\x1B");
+  EXPECT_FALSE(viewer::ViewFile(huge, true));
+  EXPECT_EQ(Text(1, 20, 34), "Reading file...");
+
+  platform::headless::FeedKeys(kPgDn + "\x1B");
+  EXPECT_TRUE(viewer::ViewFile(tail, true));
+  EXPECT_EQ(Page(Screen())[0], "Line 1");
+
+  platform::headless::SimulateSignal(SIGTERM);
+  EXPECT_THROW(viewer::ViewFile(huge, false), platform::Terminated);
+  EXPECT_EQ(Text(1, 20, 34), "Reading file...");
+}
+
+// The keys typed while a long scan runs are kept for the page, in their order.
+TEST_F(ViewerTest, KeysTypedDuringAScanAreKept) {
+  std::string lines;
+  for (int i = 2; i <= 41; ++i) lines += "Line " + std::to_string(i) + "\r\n";
+  std::string path = Write("long_first.txt", std::string(3 << 20, 'x') + "\n" + lines);
+  platform::headless::FeedKeys(kDown + kDown);
+  ASSERT_TRUE(Run(path, false, {}));
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(Page(screens_[0]), NumberedPage(3, 41));
 }
 
 TEST_F(ViewerTest, FindsTheFileWithoutRegardToCase) {
