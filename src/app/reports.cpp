@@ -13,6 +13,7 @@
 #include "datetime/dates.h"
 #include "dialogs/notices.h"
 #include "dialogs/progress.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "output/output.h"
@@ -33,7 +34,6 @@ namespace {
 using namespace screen::colors;
 constexpr int kMaxMargin = 20;
 constexpr int kFileNameWidth = 12;
-constexpr int kFileExists = 80;
 
 // One report's page layout and destination.
 struct ReportRun {
@@ -65,7 +65,7 @@ std::string CreateTempFile(std::string_view prefix) {
     std::string name = std::string(prefix) + digits + ".TMP";
     platform::File file;
     int rc = file.CreateExclusive(name);
-    if (rc == kFileExists) continue;
+    if (rc == errors::code::kFileExists) continue;
     if (rc != 0) {
       errors::SetError(rc, "Error creating alternate file: " + platform::DisplayPath(name));
       return {};
@@ -75,7 +75,8 @@ std::string CreateTempFile(std::string_view prefix) {
     errors::AddExitProc(EraseTempFile);
     return name;
   }
-  errors::SetError(kFileExists, "Error creating alternate file: " + std::string(prefix) + "*.TMP");
+  errors::SetError(errors::code::kFileExists,
+                   "Error creating alternate file: " + std::string(prefix) + "*.TMP");
   return {};
 }
 

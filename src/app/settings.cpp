@@ -8,6 +8,7 @@
 
 #include "app/handlers.h"
 #include "dialogs/notices.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "output/output.h"
@@ -21,8 +22,8 @@ namespace app {
 namespace {
 
 constexpr char kTemporaryFile[] = "FO.$$$";
-constexpr int kReadError = 100;
-constexpr int kInvalidNumber = 106;
+constexpr int kReadError = errors::code::kDiskReadError;
+constexpr int kInvalidNumber = errors::code::kInvalidNumericFormat;
 constexpr size_t kLineCount = 8;
 using namespace screen::colors;
 

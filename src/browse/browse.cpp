@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browse/state.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
@@ -442,7 +443,8 @@ void BROWSE(std::string_view options) {
   if (table::RecCount() == 0 || table::dEOF()) return;
   if (table::FieldCount() == 0 && st.definitions[table::CurrentArea()] == nullptr) {
     errors::SetError(
-        1100, "No structure or Data Definition for VFile: " + table::DbfFileName() + " [BROWSE]");
+        errors::code::kInvalidListOperation,
+        "No structure or Data Definition for VFile: " + table::DbfFileName() + " [BROWSE]");
     return;
   }
   {
@@ -476,7 +478,7 @@ void BROWSE(std::string_view options) {
 int PopBrowse(int n) {
   internal::State& st = internal::S();
   if (st.nesting + n < 0) {
-    errors::SetError(220, "Mis-matched PopBrowse");
+    errors::SetError(errors::code::kInvalidParameter, "Mis-matched PopBrowse");
     return 0;
   }
   st.nesting += n;

@@ -27,7 +27,7 @@ namespace browse {
 // when the table has become empty; the table stays on the record that was current at the end.
 void BROWSE(std::string_view options);
 
-// Adjusts the browse nesting counter by n and returns it; lowering 0 is error 220.
+// Adjusts the browse nesting counter by n and returns it; lowering 0 is kInvalidParameter.
 int PopBrowse(int n);
 // Whether the nesting counter was above zero when the last browse ended.
 bool NestedAtEnd();

@@ -71,8 +71,8 @@ std::string Num(int64_t n) {
 }
 
 void FailNode(const Slot& s, int64_t n) {
-  Fail(254, "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) + ", Order " +
-                Num(s.slot) + " " + s.d->name);
+  Fail(code::kInternalError, "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) +
+                                 ", Order " + Num(s.slot) + " " + s.d->name);
 }
 
 int32_t RecNo() {

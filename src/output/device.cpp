@@ -2,6 +2,7 @@
 // the service start and the exit procedure.
 #include <algorithm>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "output/output.h"
 #include "output/state.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr size_t kDeviceBuffer = 128;
 
 void PassOn(std::string_view piece) {
-  if (S().printing && errors::ErrorCode() != 160) internal::SendToPrinter(piece);
+  if (S().printing && errors::ErrorCode() != errors::code::kDeviceWriteFault)
+    internal::SendToPrinter(piece);
   if (S().alternate_on) internal::AppendToAlternate(piece);
 }
 

@@ -4,9 +4,9 @@
 // Text written to the device passes on in pieces of at most 128 characters (the device buffer),
 // at the latest at the end of every Write. The printer leg waits for a printer that is not
 // ready (WaitForPrinter: a message on the top screen line, the condition taken again on every
-// pass, Esc halting with error 160); the alternate leg collects the bytes in large blocks and
-// writes them in order, so the file is whole once it is closed (also by the exit procedure after
-// a halt). Nothing here echoes to the screen.
+// pass, Esc halting with kDeviceWriteFault); the alternate leg collects the bytes in large blocks
+// and writes them in order, so the file is whole once it is closed (also by the exit procedure
+// after a halt). Nothing here echoes to the screen.
 //
 // Printer condition (PrinterState) by the status byte: 16 ready; 0 "Printer NOT selected." (I/O
 // error, paper present); 32 "Paper OUT." (I/O error and out of paper); 64 "Not Selected or Paper
@@ -46,8 +46,9 @@ std::string_view StateMessage(int condition);
 // The waiting loop while a character waits for the printer; returns at once when none does.
 void WaitForPrinter();
 // Ends the printed page with a form feed, asking "Abort, Retry, or Ignore?" while the printer
-// does not take it. Abort halts with error 160, the status byte in the message. Abort, Ignore and
-// any other key before a Retry drop what the printer has not taken, so nothing more is sent.
+// does not take it. Abort halts with kDeviceWriteFault, the status byte in the message. Abort,
+// Ignore and any other key before a Retry drop what the printer has not taken, so nothing more is
+// sent.
 void EJECT();
 
 // ---- Alternate file ----

@@ -28,7 +28,7 @@ void SetIdleProc(IdleProc proc);
 
 // Timer-tick handler chain: 10 entries, entry 1 the startup handler (which does nothing) with
 // handle 1. The ticker thread calls the installed handler, the last one added; a handler passes
-// the tick on by calling ChainISRAddress(its handle). Failures set error 212.
+// the tick on by calling ChainISRAddress(its handle). Failures set kBeyondRange.
 using TickHandler = void (*)();
 uint8_t AddISRVector(TickHandler handler);
 TickHandler ChainISRAddress(uint8_t handle);

@@ -117,7 +117,7 @@ uint8_t ActiveGetColor();  // 0: the get colour is used
 void SetSayColor(uint8_t attr);
 void SetGetColor(uint8_t attr);
 // Pushes say, get, active-get colour and the console text attribute; PopColors puts them back.
-// PopColors on an empty stack: error 217 "Empty Colors Stack [PopColors]".
+// PopColors on an empty stack: kOutOfMemory "Empty Colors Stack [PopColors]".
 void PushColors();
 void PopColors();
 int ColorStackDepth();

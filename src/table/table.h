@@ -17,7 +17,7 @@
 // record that is not whole: an append writes record and end mark in one write, then stores the
 // count into a shared mapping of the header. Pack writes the packed table beside the old one
 // and renames it into place. An open table holds an exclusive advisory lock, so a second
-// process gets error 214.
+// process gets kFileInUse.
 #pragma once
 
 #include <cstddef>
