@@ -10,6 +10,7 @@
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/keys.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
@@ -26,6 +27,9 @@ State& S() {
 namespace {
 
 namespace scan = platform::scan;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 using scan::kF10, scan::kF2, scan::kF3, scan::kF4, scan::kF5, scan::kF6, scan::kF7, scan::kF8;
 
 constexpr uint8_t kCtrlE = 5, kCtrlG = 7, kTab = 9, kEnter = 13, kCtrlU = 21, kCtrlV = 22;

@@ -70,7 +70,8 @@ DataDefinition& DataDefinitionRecord();
 // Gives a work area (1..33) a data-definition procedure; nullptr removes it.
 void SetDataDefinition(int area, DataDefinitionProc proc);
 
-// The window, the nesting counter and the data definitions back to their start values, for tests.
+// The window, the nesting counter and the data definitions back to their start values, for tests
+// (platform::ResetAll).
 void Reset();
 
 }  // namespace browse

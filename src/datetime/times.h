@@ -50,7 +50,7 @@ std::string TwelveHourTime(std::string_view text);
 // The current time of day, "HH:MM:SS".
 std::string TimeNow();
 
-// Puts TimeError and LastTime back to their start values, for tests.
-void ResetTimes();
+// The module's state back to its start: TimeError and LastTime, for tests (platform::ResetAll).
+void Reset();
 
 }  // namespace datetime

@@ -64,7 +64,8 @@ using Proc = void (*)();
 // (SetCountry with the country's format code), the table engine told where to leave its last
 // key, and the exit procedure that discards every level and gives the cursor back.
 void Start();
-// Back to the start state (one empty level, flags off, country code 0 letters), for tests.
+// Back to the start state (one empty level, flags off, country code 0 letters), for tests
+// (platform::ResetAll).
 void Reset();
 
 // ---- Declaring ----

@@ -12,6 +12,7 @@
 #include "forms/picture.h"
 #include "forms/value.h"
 #include "platform/console.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "table/table.h"
@@ -79,6 +80,11 @@ FormsState& State() {
   static FormsState state;
   return state;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
 
 Level& CurrentGets() {
   return State().levels.back();

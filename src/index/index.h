@@ -34,7 +34,8 @@ constexpr int kMaxKeyLength = 100;
 // Starts the engine: fills the table engine's index hook table, marks the engine present and
 // installs the exit procedure that closes every index file. Idempotent.
 void Start();
-// Forgets every open index (files closed without writing) and restores all settings, for tests.
+// Forgets every open index (files closed without writing) and restores all settings, for tests
+// (platform::ResetAll).
 void Reset();
 
 // ---- Index sets and orders ----

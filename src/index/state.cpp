@@ -3,12 +3,16 @@
 
 #include "errors/errors.h"
 #include "index/engine.h"
+#include "platform/reset.h"
 #include "table/hooks.h"
 
 namespace indexes {
 namespace {
 
 State state;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 
 const table::TableServiceTable& Services() {
   return table::TableServices();

@@ -7,6 +7,7 @@
 #include "output/output.h"
 #include "output/state.h"
 #include "platform/printer.h"
+#include "platform/reset.h"
 
 namespace output {
 
@@ -38,6 +39,11 @@ State& S() {
 }
 
 }  // namespace internal
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
 
 void Start() {
   errors::AddExitProc(CloseOutput);

@@ -27,7 +27,8 @@ namespace output {
 
 // Installs the exit procedure that ends printing and closes the alternate file. Idempotent.
 void Start();
-// Back to the start state, for tests: the alternate file closed without writing what it holds.
+// Back to the start state, for tests (platform::ResetAll): the alternate file closed without
+// writing what it holds.
 void Reset();
 
 // ---- Printer ----

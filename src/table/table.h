@@ -49,7 +49,8 @@ struct FieldEntry {
 
 // Service start: fills TableServices(), installs the exit procedure that closes every area.
 void Start();
-// Closes every area without writing anything and restores all settings, for tests.
+// Closes every area without writing anything, restores all settings and empties both hook tables
+// (table/hooks.h), for tests (platform::ResetAll).
 void Reset();
 
 // ---- Files and work areas ----

@@ -3,7 +3,9 @@
 
 #include "base/text.h"
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "table/convert.h"
+#include "table/hooks.h"
 #include "table/names.h"
 
 namespace table {
@@ -11,6 +13,9 @@ namespace table {
 namespace {
 
 State g_state;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 
 bool InUseElsewhere(const Descriptor& d, int self) {
   for (int i = 1; i <= kMaxAreas; ++i) {
@@ -89,6 +94,8 @@ void Fail(int code, const std::string& message) {
 
 void Reset() {
   g_state.Reset();
+  IndexHooks() = IndexHookTable();
+  TableServices() = TableServiceTable();
 }
 
 void Start() {
