@@ -114,7 +114,7 @@ bool NameAccepted(const std::string& typed) {
 
 // The file-name box: the name to write to, empty when cancelled or left empty.
 std::string AskFileName() {
-  screen::ExplodeBox(47, 14, 75, 16, 130, "");
+  screen::ExplodeBox(47, 14, 75, 16, screen::kFrameDouble | screen::kBoxShadow, "");
   std::string typed;
   forms::SayGet(50, 15, "Filename: ", typed, forms::kString, kFileNameWidth, 0);
   forms::PICTURE("@!");
@@ -142,7 +142,7 @@ void FieldSelection() {
   };
   std::array<bool, 17>& flags = AppState().print_fields;
   screen::PushWindow(8, 3, 45, 23);
-  screen::ExplodeBox(9, 4, 30, 22, 130, "[ Print Field? ]");
+  screen::ExplodeBox(9, 4, 30, 22, screen::kFrameDouble | screen::kBoxShadow, "[ Print Field? ]");
   for (int i = 0; i < 17; ++i) {
     std::string label = i < 14    ? kLabels[i]
                         : i == 14 ? SelectionLabel(Config().label1)
@@ -246,7 +246,7 @@ ReportChoice ReportDialog() {
   ReportChoice choice;
   OpenDialog(4);
   for (;;) {
-    screen::ExplodeBox(49, 5, 65, 13, 130, " Output to: ");
+    screen::ExplodeBox(49, 5, 65, 13, screen::kFrameDouble | screen::kBoxShadow, " Output to: ");
     static constexpr const char* kItems[] = {"Display",     "Printer",  "File", "Setup",
                                              "WordPerfect", "WordStar", "SDF"};
     for (int i = 0; i < 7; ++i) screen::Say(52, 6 + i, kItems[i]);
@@ -272,7 +272,7 @@ ReportChoice ReportDialog() {
 
 std::string WantDialog() {
   OpenDialog(10);
-  screen::ExplodeBox(49, 10, 62, 14, 130, " Output to: ");
+  screen::ExplodeBox(49, 10, 62, 14, screen::kFrameDouble | screen::kBoxShadow, " Output to: ");
   screen::Say(52, 11, "Display");
   screen::Say(52, 12, "Printer");
   screen::Say(52, 13, "File");

@@ -134,7 +134,7 @@ void EditSettings(Settings& s) {
   screen::PushWindow(19, 9, 65, 24);
   screen::PushColors();
   if (colour) screen::SetColors(kWhite, kLightGrey, kBlack, kWhite);
-  screen::ExplodeBox(20, 9, 60, 20, 130, "");
+  screen::ExplodeBox(20, 9, 60, 20, screen::kFrameDouble | screen::kBoxShadow, "");
   if (colour) screen::SetColors(kBlack, kLightGrey, kBlack, kWhite);
   screen::Say(32, 10, "Printer Settings");
   DeclareFields(s);

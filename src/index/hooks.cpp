@@ -128,10 +128,6 @@ void FIND(std::string_view text) {
   Recover([&] { Find(text); });
 }
 
-void IndexFind(std::string_view text) {
-  FIND(text);
-}
-
 void SoftSeek(std::string_view text) {
   Recover([&] { SoftSeekIn(text); });
 }
@@ -141,9 +137,6 @@ void ExactMatchOff() {
 }
 bool Found() {
   return S().found;
-}
-bool* FoundFlag() {
-  return &S().found;
 }
 
 bool IndexIsOpen() {
