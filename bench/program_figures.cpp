@@ -42,6 +42,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/render.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/clock.h"
@@ -88,21 +89,6 @@ struct Terminal {
   }
 };
 
-void ResetAll() {
-  screen::ResetClock();
-  app::AppState().Reset();
-  dialogs::ResetProgress();
-  dialogs::ResetMessages();
-  datetime::ResetTimes();
-  forms::Reset();
-  screen::Reset();
-  indexes::Reset();
-  table::Reset();
-  runtime::Reset();
-  platform::console::Reset();
-  platform::headless::Reset();
-}
-
 // The script of one run, called whenever the program waits for a key and none is left (polling
 // false). While a Search runs, the script also sees the engine's and the notice's looks at the
 // keyboard (polling true), so that it can answer the notice that ends the Search; it is not
@@ -116,7 +102,7 @@ void Polled() {
 }
 
 void Run(const Script& script) {
-  ResetAll();
+  platform::ResetAll();
   g_script = &script;
   platform::headless::SetIdle([] { (*g_script)(false); });
   try {

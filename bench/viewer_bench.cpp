@@ -14,6 +14,7 @@
 #include "errors/errors.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
@@ -64,7 +65,7 @@ const std::string& ViewFilePath() {
 void OpenScreen() {
   static bool opened = [] {
     platform::OpenTerminal(platform::Backend::kHeadless);
-    runtime::Reset();
+    platform::ResetAll();
     errors::SetReportAtOnce(false);
     screen::Start();
     return true;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks every #include under a source tree against the modules each module uses.
+"""Checks every #include under a source tree against the modules each module uses, and that no
+error code is passed as a bare number.
 
     check_layers.py [SRC]     (SRC defaults to src/ beside this script's folder)
 
@@ -22,7 +23,13 @@ check reads src/ only.
 The table engine builds, runs and is tested without the index engine, so the two meet only through
 the procedure tables of table/hooks.h: that is the one table header the index engine includes.
 
-Prints one line per fault ("src/table/pack.cpp:12: ...") and exits 1 when there is any.
+Error codes have names (errors/codes.h, and platform/io_codes.h below the error service): a call
+that passes a code as a number, SetError(220, ...) or errors::SetError(-1, ...), is refused, as is
+the same in the engines' and the browser's own reporting helpers that take a code first (Fail,
+ReportError).
+
+Prints one line per fault ("src/table/pack.cpp:12: ...") and exits 1 when there is any. The layers
+and the design behind them are described in docs/ARCHITECTURE.md.
 """
 
 import os
@@ -112,20 +119,35 @@ def include_fault(module, included):
     return None
 
 
+# A call that reports an error with its code first, the code written as a number (the argument may
+# stand on the next line).
+BARE_CODE = re.compile(r"\b((?:errors::)?(?:SetError|Fail|ReportError))\(\s*(-?\d+)")
+
+
+def bare_code_faults(text, shown):
+    faults = []
+    for m in BARE_CODE.finditer(text):
+        number = text.count("\n", 0, m.start(2)) + 1
+        faults.append(f"{shown}:{number}: {m.group(1)}({m.group(2)}, ...): an error code passed "
+                      f"as a bare number; name it from errors/codes.h")
+    return faults
+
+
 def check_file(path, module, shown):
     faults = []
     with open(path, encoding="latin-1") as f:
-        for number, line in enumerate(f, 1):
-            m = INCLUDE.match(line)
-            angle = ANGLE_INCLUDE.match(line)
-            if angle and angle.group(2) in MODULES:
-                m = angle
-            if not m:
-                continue
-            fault = include_fault(module, m.group(1))
-            if fault:
-                faults.append(f"{shown}:{number}: {fault}")
-    return faults
+        text = f.read()
+    for number, line in enumerate(text.splitlines(), 1):
+        m = INCLUDE.match(line)
+        angle = ANGLE_INCLUDE.match(line)
+        if angle and angle.group(2) in MODULES:
+            m = angle
+        if not m:
+            continue
+        fault = include_fault(module, m.group(1))
+        if fault:
+            faults.append(f"{shown}:{number}: {fault}")
+    return faults + bare_code_faults(text, shown)
 
 
 def check_tree(src):

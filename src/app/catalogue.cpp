@@ -297,7 +297,7 @@ void Shutdown() {
 void RunCatalogue() {
   StartServices();
   Startup();
-  screen::ExplodeBox(2, 2, 79, 23, 2, "");
+  screen::ExplodeBox(2, 2, 79, 23, screen::kFrameDouble, "");
   MainLoop();
   Shutdown();
 }

@@ -216,7 +216,7 @@ void HelpScreen() {
   screen::PushColors();
   SetRedColours();
   screen::StopClock();
-  screen::ExplodeBox(1, 1, 80, 25, 66, kHelpTitle);
+  screen::ExplodeBox(1, 1, 80, 25, screen::kFrameDouble | screen::kBoxExplode, kHelpTitle);
   screen::Say(3, 2, "   To view the full Folianta II manual if it is on disk, press Shift+F1.");
   screen::Say(3, 3, kBasicsTop);
   screen::Say(3, 4, kBasicsLines[0]);
@@ -259,7 +259,7 @@ void ConditionScreen() {
   screen::PushColors();
   SetRedColours();
   platform::console::Window(1, 1, platform::kScreenCols, screen::ScreenRows());
-  screen::ExplodeBox(5, 5, 71, 16, 130, "[ Condition ]");
+  screen::ExplodeBox(5, 5, 71, 16, screen::kFrameDouble | screen::kBoxShadow, "[ Condition ]");
   int row = 6;
   for (std::string_view line : kConditionLines) screen::Say(8, row++, line);
   screen::PopColors();
@@ -274,7 +274,8 @@ void MachineInfo() {
   screen::PushWindow(1, 1, 80, static_cast<uint8_t>(screen::ScreenRows()));
   screen::PushColors();
   SetRedColours();
-  screen::ExplodeBox(12, 4, 64, 22, 130, "[ System Information For This Machine ]");
+  screen::ExplodeBox(12, 4, 64, 22, screen::kFrameDouble | screen::kBoxShadow,
+                     "[ System Information For This Machine ]");
   WriteFacts();
   PauseKey();
   screen::PopColors();

@@ -13,6 +13,7 @@
 #include "datetime/dates.h"
 #include "dialogs/notices.h"
 #include "dialogs/progress.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "output/output.h"
@@ -33,7 +34,6 @@ namespace {
 using namespace screen::colors;
 constexpr int kMaxMargin = 20;
 constexpr int kFileNameWidth = 12;
-constexpr int kFileExists = 80;
 
 // One report's page layout and destination.
 struct ReportRun {
@@ -65,7 +65,7 @@ std::string CreateTempFile(std::string_view prefix) {
     std::string name = std::string(prefix) + digits + ".TMP";
     platform::File file;
     int rc = file.CreateExclusive(name);
-    if (rc == kFileExists) continue;
+    if (rc == errors::code::kFileExists) continue;
     if (rc != 0) {
       errors::SetError(rc, "Error creating alternate file: " + platform::DisplayPath(name));
       return {};
@@ -75,7 +75,8 @@ std::string CreateTempFile(std::string_view prefix) {
     errors::AddExitProc(EraseTempFile);
     return name;
   }
-  errors::SetError(kFileExists, "Error creating alternate file: " + std::string(prefix) + "*.TMP");
+  errors::SetError(errors::code::kFileExists,
+                   "Error creating alternate file: " + std::string(prefix) + "*.TMP");
   return {};
 }
 
@@ -120,7 +121,7 @@ bool NameAccepted(const std::string& typed) {
 
 // The file-name box: the name to write to, empty when cancelled or left empty.
 std::string AskFileName() {
-  screen::ExplodeBox(47, 14, 75, 16, 130, "");
+  screen::ExplodeBox(47, 14, 75, 16, screen::kFrameDouble | screen::kBoxShadow, "");
   std::string typed;
   forms::SayGet(50, 15, "Filename: ", typed, forms::kString, kFileNameWidth, 0);
   forms::PICTURE("@!");
@@ -148,7 +149,7 @@ void FieldSelection() {
   };
   std::array<bool, 17>& flags = AppState().print_fields;
   screen::PushWindow(8, 3, 45, 23);
-  screen::ExplodeBox(9, 4, 30, 22, 130, "[ Print Field? ]");
+  screen::ExplodeBox(9, 4, 30, 22, screen::kFrameDouble | screen::kBoxShadow, "[ Print Field? ]");
   for (int i = 0; i < 17; ++i) {
     std::string label = i < 14    ? kLabels[i]
                         : i == 14 ? SelectionLabel(Config().label1)
@@ -252,7 +253,7 @@ ReportChoice ReportDialog() {
   ReportChoice choice;
   OpenDialog(4);
   for (;;) {
-    screen::ExplodeBox(49, 5, 65, 13, 130, " Output to: ");
+    screen::ExplodeBox(49, 5, 65, 13, screen::kFrameDouble | screen::kBoxShadow, " Output to: ");
     static constexpr const char* kItems[] = {"Display",     "Printer",  "File", "Setup",
                                              "WordPerfect", "WordStar", "SDF"};
     for (int i = 0; i < 7; ++i) screen::Say(52, 6 + i, kItems[i]);
@@ -278,7 +279,7 @@ ReportChoice ReportDialog() {
 
 std::string WantDialog() {
   OpenDialog(10);
-  screen::ExplodeBox(49, 10, 62, 14, 130, " Output to: ");
+  screen::ExplodeBox(49, 10, 62, 14, screen::kFrameDouble | screen::kBoxShadow, " Output to: ");
   screen::Say(52, 11, "Display");
   screen::Say(52, 12, "Printer");
   screen::Say(52, 13, "File");

@@ -8,6 +8,7 @@
 
 #include "app/handlers.h"
 #include "dialogs/notices.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "output/output.h"
@@ -21,8 +22,8 @@ namespace app {
 namespace {
 
 constexpr char kTemporaryFile[] = "FO.$$$";
-constexpr int kReadError = 100;
-constexpr int kInvalidNumber = 106;
+constexpr int kReadError = errors::code::kDiskReadError;
+constexpr int kInvalidNumber = errors::code::kInvalidNumericFormat;
 constexpr size_t kLineCount = 8;
 using namespace screen::colors;
 
@@ -133,7 +134,7 @@ void EditSettings(Settings& s) {
   screen::PushWindow(19, 9, 65, 24);
   screen::PushColors();
   if (colour) screen::SetColors(kWhite, kLightGrey, kBlack, kWhite);
-  screen::ExplodeBox(20, 9, 60, 20, 130, "");
+  screen::ExplodeBox(20, 9, 60, 20, screen::kFrameDouble | screen::kBoxShadow, "");
   if (colour) screen::SetColors(kBlack, kLightGrey, kBlack, kWhite);
   screen::Say(32, 10, "Printer Settings");
   DeclareFields(s);

@@ -3,7 +3,7 @@
 // name, the find and limit texts, the settings with their defaults and the report's print-field
 // flags.
 //
-// Invariants: OrderName is always one of the five order names; Reset() puts everything
+// Invariants: OrderName is always one of the five order names; app::Reset() puts everything
 // back to its start-up value, for tests.
 #pragma once
 
@@ -45,11 +45,11 @@ struct State {
   // The report's print-field flags, in the order of its field selection; kept for the whole run.
   std::array<bool, 17> print_fields = {true, true, true, true, true, true, true, true, true,
                                        true, true, true, true, true, true, true, true};
-
-  void Reset() { *this = State(); }
 };
 
 State& AppState();
+// The screens' state back to its start, for tests (platform::ResetAll).
+void Reset();
 
 // Runs a command with CommandActive set, restoring the value it found when it ends. Each
 // command and handler keeps the saved value itself, so nested handlers cannot lose it.

@@ -8,7 +8,7 @@ Country& CountrySettings() {
   return country;
 }
 
-void ResetCountry() {
+void Reset() {
   CountrySettings() = Country{};
 }
 

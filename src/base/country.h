@@ -20,7 +20,9 @@ struct Country {
 };
 
 Country& CountrySettings();
-// Back to the values above, for tests and for a new reading of the environment.
-void ResetCountry();
+// The base's one piece of state back to the values above, for tests and for a new reading of the
+// environment. base stands below the reset registry (platform/reset.h), so the run-time services,
+// which fill these values, reset them with their own state.
+void Reset();
 
 }  // namespace base

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "browse/state.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
 #include "platform/keys.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
@@ -25,6 +27,9 @@ State& S() {
 namespace {
 
 namespace scan = platform::scan;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 using scan::kF10, scan::kF2, scan::kF3, scan::kF4, scan::kF5, scan::kF6, scan::kF7, scan::kF8;
 
 constexpr uint8_t kCtrlE = 5, kCtrlG = 7, kTab = 9, kEnter = 13, kCtrlU = 21, kCtrlV = 22;
@@ -444,7 +449,8 @@ void BROWSE(std::string_view options) {
   if (table::RecCount() == 0 || table::dEOF()) return;
   if (table::FieldCount() == 0 && st.definitions[table::CurrentArea()] == nullptr) {
     errors::SetError(
-        1100, "No structure or Data Definition for VFile: " + table::DbfFileName() + " [BROWSE]");
+        errors::code::kInvalidListOperation,
+        "No structure or Data Definition for VFile: " + table::DbfFileName() + " [BROWSE]");
     return;
   }
   {
@@ -478,7 +484,7 @@ void BROWSE(std::string_view options) {
 int PopBrowse(int n) {
   internal::State& st = internal::S();
   if (st.nesting + n < 0) {
-    errors::SetError(220, "Mis-matched PopBrowse");
+    errors::SetError(errors::code::kInvalidParameter, "Mis-matched PopBrowse");
     return 0;
   }
   st.nesting += n;

@@ -27,7 +27,7 @@ namespace browse {
 // when the table has become empty; the table stays on the record that was current at the end.
 void BROWSE(std::string_view options);
 
-// Adjusts the browse nesting counter by n and returns it; lowering 0 is error 220.
+// Adjusts the browse nesting counter by n and returns it; lowering 0 is kInvalidParameter.
 int PopBrowse(int n);
 // Whether the nesting counter was above zero when the last browse ended.
 bool NestedAtEnd();
@@ -70,7 +70,8 @@ DataDefinition& DataDefinitionRecord();
 // Gives a work area (1..33) a data-definition procedure; nullptr removes it.
 void SetDataDefinition(int area, DataDefinitionProc proc);
 
-// The window, the nesting counter and the data definitions back to their start values, for tests.
+// The window, the nesting counter and the data definitions back to their start values, for tests
+// (platform::ResetAll).
 void Reset();
 
 }  // namespace browse

@@ -389,7 +389,7 @@ void FindKey() {
   forms::SetClearOnFirstKey();
   forms::ReadGets();
   text = base::RTrim(text);
-  indexes::IndexFind(text);
+  indexes::FIND(text);
   if (indexes::Found()) return RedrawFromCurrent();
   line.Tell(text + " NOT found. Press any key...");
   table::GO(record);
@@ -434,7 +434,7 @@ void AlterCommand() {
   int exit_code;
   {
     screen::PushWindow(1, top, 80, top + 2);
-    screen::Box(1, top, 80, top + 2, 1, "Browse Command");
+    screen::Box(1, top, 80, top + 2, screen::kFrameSingle, "Browse Command");
     forms::SetEscapeEnabled(true);
     forms::SayGet(top, 1, "", text, forms::kString, 78, 0);
     forms::ReadGets();

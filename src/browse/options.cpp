@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "browse/state.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "table/table.h"
 
@@ -157,7 +158,7 @@ void ReadDataDefinition() {
     int field = table::FieldNo(r.field_name.substr(0, 10));
     if (field == 0) {
       table::Select(area);
-      ReportError(220,
+      ReportError(errors::code::kInvalidParameter,
                   "Invalid field name specified in DataDefinition, column #" + std::to_string(n));
       return;
     }
@@ -258,7 +259,7 @@ std::string CellText(const Column& column) {
   State& st = S();
   if (column.computed) {
     if (st.definitions[column.area] == nullptr) {
-      ReportError(254, "Data definition missing (L522) [BROWSE]");
+      ReportError(errors::code::kInternalError, "Data definition missing (L522) [BROWSE]");
       return {};
     }
     int n = 1;

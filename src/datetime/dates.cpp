@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "datetime/digits.h"
 #include "datetime/names.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "platform/ticker.h"
 
@@ -16,8 +17,6 @@ using internal::Mid;
 using internal::RightAligned;
 
 namespace {
-
-constexpr int kInvalidParameter = 220;
 
 uint8_t DateFormat() {
   return base::CountrySettings().date_format;
@@ -97,7 +96,7 @@ std::string DateFrom(int year, int month, int day) {
   if (valid) {
     errors::ClearError();
   } else {
-    errors::SetError(kInvalidParameter,
+    errors::SetError(errors::code::kInvalidParameter,
                      "[DateFrom(" + Zeroed(yyyy) + "," + Zeroed(mm) + "," + Zeroed(dd) + ")]");
   }
   return result;

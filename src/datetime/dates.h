@@ -12,7 +12,7 @@
 // Invariants: the century flag lives in base::CountrySettings().century so that the table
 // engine below can read it; it is off until the application turns it on. A date is empty when it
 // holds only blanks and separators. Texts that are not numeric where numbers are expected count
-// as 0. Only DateFrom reports an error (220, through errors::SetError).
+// as 0. Only DateFrom reports an error (kInvalidParameter, through errors::SetError).
 //
 // Today's date, the time of day and the tick count all come from platform::Now(), so the tick
 // count is in step with the system's time from the start and nothing has to be written into it.
@@ -35,7 +35,7 @@ bool IsLeapYear(int year);
 
 // The date text of the given numbers in the display format. An invalid date (month outside
 // 1-12, day outside 1-31, February 30 or 31, or 29 outside a leap year; other months are not
-// checked against their length) raises error 220 with the message
+// checked against their length) raises kInvalidParameter with the message
 // "[DateFrom(YYYY,MM,DD)]" and the text is still returned; a valid one clears the error code.
 // A year below 100 gets CurrentCentury() added.
 std::string DateFrom(int year, int month, int day);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "datetime/digits.h"
+#include "platform/reset.h"
 #include "platform/ticker.h"
 
 namespace datetime {
@@ -16,6 +17,9 @@ struct TimeState {
   TimeParts last;
 };
 TimeState times;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 
 std::string TwoDigits(long long n) {
   std::string s = RightAligned(n, 2);
@@ -70,7 +74,7 @@ TimeParts LastTime() {
   return times.last;
 }
 
-void ResetTimes() {
+void Reset() {
   times = TimeState{};
 }
 

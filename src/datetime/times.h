@@ -3,8 +3,8 @@
 // current time of day from the tick count (platform::TickCount, 18.20648193 ticks a second).
 //
 // Invariants: the time functions never raise an error; CheckTime and HoursToTime leave their
-// outcome in TimeError() (0, or 239 missing colon, 240 non-numeric character, 241 invalid time,
-// 242 negative time) and, on success, the parts in LastTime(). Amounts of 100 hours or more
+// outcome in TimeError() (0, or kTimeMissingColon, kTimeNonNumeric, kTimeInvalid, kTimeNegative
+// of errors/codes.h) and, on success, the parts in LastTime(). Amounts of 100 hours or more
 // give a text whose hour field is widened to fit ("123:00:00").
 #pragma once
 
@@ -12,12 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "errors/codes.h"
+
 namespace datetime {
 
-constexpr int kTimeMissingColon = 239;
-constexpr int kTimeNonNumeric = 240;
-constexpr int kTimeInvalid = 241;
-constexpr int kTimeNegative = 242;
+// The outcomes of TimeError(), named here for the time functions' callers.
+using errors::code::kTimeInvalid;
+using errors::code::kTimeMissingColon;
+using errors::code::kTimeNegative;
+using errors::code::kTimeNonNumeric;
 
 // Units of HoursToTime.
 constexpr uint8_t kUnitHours = 0;
@@ -40,14 +43,14 @@ TimeParts LastTime();
 void CheckTime(std::string& text);
 // The time as hours (09:30:00 is 9.5); 0 when the text is not a valid time.
 double TimeToHours(std::string_view text);
-// An amount in the given unit as "HH:MM:SS"; a negative amount gives "  :  :  " and error 242.
+// An amount in the given unit as "HH:MM:SS"; a negative amount gives "  :  :  " and kTimeNegative.
 std::string HoursToTime(double value, uint8_t unit);
 // The 12-hour form of a 24-hour text: " am", " pm", " n." (noon), " m." (midnight), " **".
 std::string TwelveHourTime(std::string_view text);
 // The current time of day, "HH:MM:SS".
 std::string TimeNow();
 
-// Puts TimeError and LastTime back to their start values, for tests.
-void ResetTimes();
+// The module's state back to its start: TimeError and LastTime, for tests (platform::ResetAll).
+void Reset();
 
 }  // namespace datetime

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "base/text.h"
+#include "dialogs/state.h"
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "runtime/runtime.h"
@@ -55,6 +57,9 @@ Settings& M() {
   static Settings settings;
   return settings;
 }
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 
 struct Button {
   int start = 0;  // offset in the bar
@@ -373,8 +378,13 @@ void StartMessages() {
   M().color_buttons = screen::IsColorDisplay();
 }
 
-void ResetMessages() {
+void internal::ResetMessages() {
   M() = Settings{};
+}
+
+void Reset() {
+  internal::ResetMessages();
+  internal::ResetProgress();
 }
 
 uint8_t MessageBox(std::string_view text_arg, std::string_view options_arg) {

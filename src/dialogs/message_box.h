@@ -32,7 +32,9 @@ int OpenMessageCount();
 
 // Starts the dialogs (idempotent): remembers the cursor shape and the button look.
 void StartMessages();
-// Settings back to their defaults, no box open, for tests (the window stack is not touched).
-void ResetMessages();
+// Every dialog back to its start, for tests (platform::ResetAll): the message box settings to
+// their defaults with no box open (the window stack is not touched), the progress scale's
+// settings to theirs with no scale running.
+void Reset();
 
 }  // namespace dialogs

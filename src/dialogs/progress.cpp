@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "dialogs/state.h"
 #include "index/index.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -235,7 +236,7 @@ void CountRead() {
   DrawBar(run.count);
 }
 
-void ResetProgress() {
+void internal::ResetProgress() {
   P() = State{};
 }
 

@@ -29,7 +29,4 @@ bool ProgressActive();
 // The counting procedure the table engine calls after each record read.
 void CountRead();
 
-// Settings back to their defaults and no scale running, for tests.
-void ResetProgress();
-
 }  // namespace dialogs

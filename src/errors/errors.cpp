@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "errors/state.h"
+#include "platform/reset.h"
 
 namespace errors {
 namespace internal {
@@ -22,6 +23,11 @@ void ResetState() {
 }  // namespace internal
 
 using internal::S;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
 
 void Start() {
   if (S().started) return;

@@ -26,7 +26,7 @@ struct Halt {
 
 // Starts the service: error state cleared. Idempotent.
 void Start();
-// Clears all module state, for tests.
+// Clears all module state, for tests (platform::ResetAll).
 void Reset();
 
 int ErrorCode();

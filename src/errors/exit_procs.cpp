@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "errors/state.h"
 #include "platform/terminal.h"
@@ -28,7 +29,7 @@ void RunOne(ExitProc proc) {
   } catch (const platform::Terminated& t) {
     if (S().exits.signal == 0) S().exits.signal = t.signal;
   } catch (const std::bad_alloc&) {
-    SetError(217, "Out of memory [exit procedure]");
+    SetError(code::kOutOfMemory, "Out of memory [exit procedure]");
   } catch (const std::exception& e) {
     if (S().exits.failure.empty()) S().exits.failure = e.what();
   } catch (...) {

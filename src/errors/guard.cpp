@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "errors/state.h"
 #include "platform/terminal.h"
@@ -24,12 +25,12 @@ struct Outcome {
 // The halt band for a failed allocation; an installed error handler keeps it from throwing.
 int HaltOutOfMemory() {
   try {
-    SetError(217, "Out of memory");
+    SetError(code::kOutOfMemory, "Out of memory");
     ShowError();
   } catch (const Halt& halt) {
     return ExitStatus(halt.code);
   }
-  return ExitStatus(217);
+  return ExitStatus(code::kOutOfMemory);
 }
 
 Outcome RunBody(void (*body)()) {

@@ -6,7 +6,7 @@
 //                            normal screen when the terminal closes
 //   platform::Terminated     the signal is raised again after the terminal is restored, so the
 //                            shell sees the usual status (128 + signal if it returns)
-//   std::bad_alloc           error 217 through the halt band, ExitStatus(217)
+//   std::bad_alloc           kOutOfMemory through the halt band, its ExitStatus
 //   any other exception      its text on stderr after the terminal is restored, exit status 255
 #pragma once
 

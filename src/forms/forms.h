@@ -18,7 +18,7 @@
 //    1 logical (bool)        2 byte (uint8_t)      3 character (char)     4 date (text)
 //    5 time (text)           6 real (Real48/double; option = decimals)   7 string (text)
 //    8 word (uint16_t)       9 integer (int16_t)  10 short integer (int8_t)
-//   11 long integer (int32_t)   12 memo (not available: error 220)   13 read-only text
+//   11 long integer (int32_t)   12 memo (not available: kInvalidParameter)   13 read-only text
 // Whole-number types take any integer variable, reals a Real48 or a double, text types a
 // PString<N> or a std::string. A string field narrower than its variable edits the first
 // `width` characters and keeps the rest of the variable as it was; every text stored is cut to
@@ -64,7 +64,8 @@ using Proc = void (*)();
 // (SetCountry with the country's format code), the table engine told where to leave its last
 // key, and the exit procedure that discards every level and gives the cursor back.
 void Start();
-// Back to the start state (one empty level, flags off, country code 0 letters), for tests.
+// Back to the start state (one empty level, flags off, country code 0 letters), for tests
+// (platform::ResetAll).
 void Reset();
 
 // ---- Declaring ----
@@ -86,7 +87,7 @@ void SetWhenProc(Proc proc);
 void ReadGets();
 // Discards the fields of the current level without reading them; the screen stays.
 void ClearGets();
-// Opens a level above the current one (error 220 beyond 6 levels) and closes it again.
+// Opens a level above the current one (kInvalidParameter beyond 6 levels) and closes it again.
 void BeginNestedGets();
 void EndNestedGets();
 int CurrentLevel();  // 1 to 6

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/country.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "forms/display.h"
 #include "forms/editor.h"
@@ -11,6 +12,7 @@
 #include "forms/picture.h"
 #include "forms/value.h"
 #include "platform/console.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "table/table.h"
@@ -79,6 +81,11 @@ FormsState& State() {
   return state;
 }
 
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
+
 Level& CurrentGets() {
   return State().levels.back();
 }
@@ -108,15 +115,18 @@ void SayGet(int col, int row, std::string_view say, Var var, uint8_t type, int w
   }
   screen::ConvertCoords(col, row);
   if (type == kMemo) {
-    errors::SetError(220, "Memo unit not linked into program. [SayGet]");
+    errors::SetError(errors::code::kInvalidParameter,
+                     "Memo unit not linked into program. [SayGet]");
     return;
   }
   if (type == kUndefined || type > kReadOnly) {
-    errors::SetError(220, "\"_UNDEFINED\" field type specified [SayGet]");
+    errors::SetError(errors::code::kInvalidParameter,
+                     "\"_UNDEFINED\" field type specified [SayGet]");
     return;
   }
   if (!VarFitsType(var, type)) {
-    errors::SetError(220, "Variable does not match field type [SayGet]");
+    errors::SetError(errors::code::kInvalidParameter,
+                     "Variable does not match field type [SayGet]");
     return;
   }
   try {
@@ -126,7 +136,7 @@ void SayGet(int col, int row, std::string_view say, Var var, uint8_t type, int w
     CurrentGets().push_back(std::move(g));
   } catch (const std::bad_alloc&) {
     screen::GotoXY(col, row);
-    errors::SetError(217, "[SayGet]");
+    errors::SetError(errors::code::kOutOfMemory, "[SayGet]");
   }
 }
 
@@ -137,7 +147,7 @@ void PICTURE(std::string_view picture) {
     if (ApplyPicture(*g, picture)) DrawField(*g, ShownText(*g), g->say_attr);
   } catch (const std::bad_alloc&) {
     g->tmpl.clear();
-    errors::SetError(217, "[PICTURE]");
+    errors::SetError(errors::code::kOutOfMemory, "[PICTURE]");
   }
 }
 
@@ -213,7 +223,8 @@ void BeginNestedGets() {
   const int level = static_cast<int>(st.levels.size());
   if (level >= kMaxLevels) {
     errors::SetError(
-        220, "Attempting to nest GETS beyond " + std::to_string(level) + " levels [ReadGets]");
+        errors::code::kInvalidParameter,
+        "Attempting to nest GETS beyond " + std::to_string(level) + " levels [ReadGets]");
     return;
   }
   try {
@@ -222,7 +233,8 @@ void BeginNestedGets() {
     st.levels.push_back(std::move(gets));
   } catch (const std::bad_alloc&) {
     errors::SetError(
-        217, "Preparing for level " + std::to_string(level + 1) + " of nested GETS [ReadGets]");
+        errors::code::kOutOfMemory,
+        "Preparing for level " + std::to_string(level + 1) + " of nested GETS [ReadGets]");
   }
 }
 

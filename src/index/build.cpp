@@ -62,7 +62,7 @@ void Progress(std::string_view text) {
 std::string GeneratedKey(KeyMaker key_maker, const IndexOptions& options, const Build& b) {
   std::string key = StoredForm(options.soundex, options.descending, key_maker());
   if (static_cast<int>(key.size()) != b.key_len) {
-    Fail(216, KeyLengthMessage(b.key_len, key, b.name, " [Index_On]"));
+    Fail(code::kInvalidSize, KeyLengthMessage(b.key_len, key, b.name, " [Index_On]"));
   }
   return key;
 }
@@ -72,8 +72,9 @@ class Sorted {
  public:
   Sorted(SortPages& pages, std::vector<uint32_t> order) : pages_(pages), order_(std::move(order)) {}
   const uint8_t* At(int64_t pos, int64_t keep = -1) {
-    if (pos < 0) Fail(254, "Sequence Number less than 0 [MakeIndex/IndexOn]");
-    if (pos >= pages_.size()) Fail(254, "Sequence Number greater than Max [MakeIndex/IndexOn]");
+    if (pos < 0) Fail(code::kInternalError, "Sequence Number less than 0 [MakeIndex/IndexOn]");
+    if (pos >= pages_.size())
+      Fail(code::kInternalError, "Sequence Number greater than Max [MakeIndex/IndexOn]");
     if (!order_.empty()) return pages_.Resident(order_[pos]);
     return pages_.Item(pos, keep);
   }
@@ -215,7 +216,7 @@ void WriteNodes(Build& b, KeyMaker key_maker, const IndexOptions& options) {
       try {
         MakeIndex(b, key_maker, options);
       } catch (const std::bad_alloc&) {
-        Fail(217, "Insufficient memory to sort keys: " + b.name);
+        Fail(code::kOutOfMemory, "Insufficient memory to sort keys: " + b.name);
       }
     }
   } catch (const Abandon&) {
@@ -224,8 +225,8 @@ void WriteNodes(Build& b, KeyMaker key_maker, const IndexOptions& options) {
       GoPhysical(remembered);
     } catch (const Abandon&) {
     }
-    if (count == 1 || code == 216) throw;
-    Fail(254, "Failure during key sort for " + b.name + ". [Index_On/MakeIndex]");
+    if (count == 1 || code == code::kInvalidSize) throw;
+    Fail(code::kInternalError, "Failure during key sort for " + b.name + ". [Index_On/MakeIndex]");
   }
   GoPhysical(remembered);
 }
@@ -258,8 +259,8 @@ void StartFile(Build& b, KeyMaker key_maker, const std::string& path, const Inde
     b.key_len = static_cast<int>(key.size());
     if (b.key_len < 1 || b.key_len > kKeyCapacity) {
       int allowed = b.key_len < 1 ? 1 : kKeyCapacity;
-      Fail(216, KeyLengthMessage(allowed, StoredForm(false, options.descending, key), b.name,
-                                 " [Index_On]"));
+      Fail(code::kInvalidSize, KeyLengthMessage(allowed, StoredForm(false, options.descending, key),
+                                                b.name, " [Index_On]"));
     }
   }
   b.node_size = b.key_len + kNodeFixedBytes;
@@ -347,7 +348,7 @@ void SortMember(Member& m) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), m.written - offset));
     size_t got = 0;
     int code = m.items.ReadAt(offset, chunk.data(), want, &got);
-    if (code == 0 && got < want) code = 213;
+    if (code == 0 && got < want) code = code::kUnexpectedEnd;
     if (code != 0) Fail(code, "Error reading sort page. [Index_On]");
     for (size_t at = 0; at < want; at += item_size) pages.Append(chunk.data() + at);
   }
@@ -377,7 +378,7 @@ void BuildSetFiles(const std::vector<BuildRequest>& requests) {
         m->items.Close();
       }
     } catch (const std::bad_alloc&) {
-      Fail(217, "Insufficient memory to sort keys: " + at->b.name);
+      Fail(code::kOutOfMemory, "Insufficient memory to sort keys: " + at->b.name);
     }
   } catch (const Abandon&) {
     int code = errors::ErrorCode();
@@ -385,8 +386,9 @@ void BuildSetFiles(const std::vector<BuildRequest>& requests) {
       GoPhysical(remembered);
     } catch (const Abandon&) {
     }
-    if (code == 216) throw;
-    Fail(254, "Failure during key sort for " + at->b.name + ". [Index_On/MakeIndex]");
+    if (code == code::kInvalidSize) throw;
+    Fail(code::kInternalError,
+         "Failure during key sort for " + at->b.name + ". [Index_On/MakeIndex]");
   }
   GoPhysical(remembered);
   for (auto& m : members) FinishFile(m->b, m->target, m->temporary);
@@ -398,8 +400,8 @@ void BuildIndex(KeyMaker key_maker, const std::string& path, IndexOptions option
   try {
     BuildFile(key_maker, path, options);
   } catch (const std::bad_alloc&) {
-    Fail(217, "Insufficient memory to create index " + platform::DisplayPath(path) +
-                  ". [Index_On/MakeIndex]");
+    Fail(code::kOutOfMemory, "Insufficient memory to create index " + platform::DisplayPath(path) +
+                                 ". [Index_On/MakeIndex]");
   }
 }
 
@@ -415,8 +417,9 @@ void BuildIndexes(const std::vector<BuildRequest>& requests) {
   try {
     BuildSetFiles(requests);
   } catch (const std::bad_alloc&) {
-    Fail(217, "Insufficient memory to create index " + platform::DisplayPath(requests[0].path) +
-                  ". [Index_On/MakeIndex]");
+    Fail(code::kOutOfMemory, "Insufficient memory to create index " +
+                                 platform::DisplayPath(requests[0].path) +
+                                 ". [Index_On/MakeIndex]");
   }
 }
 

@@ -29,12 +29,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "index/format.h"
 #include "index/index.h"
 #include "platform/files.h"
 
 namespace indexes {
+
+// The error codes the engine raises, by their names (errors/codes.h).
+namespace code = errors::code;
 
 constexpr int kAreaRows = 35;
 constexpr int kCacheNodes = 256;
@@ -166,7 +170,7 @@ void Recover(Fn&& fn) {
   } catch (const Abandon&) {
   } catch (const std::bad_alloc&) {
     try {
-      Fail(217, "Insufficient memory");
+      Fail(errors::code::kOutOfMemory, "Insufficient memory");
     } catch (const Abandon&) {
     }
   }

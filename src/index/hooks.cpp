@@ -23,17 +23,21 @@ T RecoverValue(T fallback, Fn&& fn) {
 // The checks of Index_On before it builds: the file to build and its options.
 BuildRequest CheckedRequest(KeyMaker key_maker, std::string_view text) {
   std::string name = base::RTrim(text);
-  if (name.empty()) Fail(220, "Index filename not specified. [Index_On/MakeIndex]");
+  if (name.empty())
+    Fail(code::kInvalidParameter, "Index filename not specified. [Index_On/MakeIndex]");
   IndexOptions options = TakeOptions(name);
   options.cache = true;
   std::string path = WithIndexExtension(name);
   std::string full = platform::DisplayPath(path);
   if (DbfFileName().empty()) {
-    Fail(215, "Database not open attempting to index to " + full + ". [Index_On/MakeIndex]");
+    Fail(code::kNoTableInUse,
+         "Database not open attempting to index to " + full + ". [Index_On/MakeIndex]");
   }
-  if (OpenElsewhere(path, full, 0, 0) != nullptr) Fail(214, full + "  [MakeIndex/INDEX_ON]");
+  if (OpenElsewhere(path, full, 0, 0) != nullptr)
+    Fail(code::kFileInUse, full + "  [MakeIndex/INDEX_ON]");
   if (key_maker == nullptr) {
-    Fail(220, "Attempt to index with NIL KeyMaker. " + full + " [Index_On/MakeIndex]");
+    Fail(code::kInvalidParameter,
+         "Attempt to index with NIL KeyMaker. " + full + " [Index_On/MakeIndex]");
   }
   return BuildRequest{key_maker, path, options};
 }
@@ -124,10 +128,6 @@ void FIND(std::string_view text) {
   Recover([&] { Find(text); });
 }
 
-void IndexFind(std::string_view text) {
-  FIND(text);
-}
-
 void SoftSeek(std::string_view text) {
   Recover([&] { SoftSeekIn(text); });
 }
@@ -137,9 +137,6 @@ void ExactMatchOff() {
 }
 bool Found() {
   return S().found;
-}
-bool* FoundFlag() {
-  return &S().found;
 }
 
 bool IndexIsOpen() {

@@ -34,7 +34,8 @@ constexpr int kMaxKeyLength = 100;
 // Starts the engine: fills the table engine's index hook table, marks the engine present and
 // installs the exit procedure that closes every index file. Idempotent.
 void Start();
-// Forgets every open index (files closed without writing) and restores all settings, for tests.
+// Forgets every open index (files closed without writing) and restores all settings, for tests
+// (platform::ResetAll).
 void Reset();
 
 // ---- Index sets and orders ----
@@ -73,14 +74,11 @@ void Index_On_Set(std::span<const IndexSpec> specs);
 // Moves to the first visible record whose key in the controlling index begins with the text and
 // sets Found; otherwise clears Found and moves to end of file.
 void FIND(std::string_view text);
-// FIND as the hook table's IndexFind (the browser's entry).
-void IndexFind(std::string_view text);
 // Moves to the nearest visible record whose key is not below the text (the record chooser).
 void SoftSeek(std::string_view text);
 // Makes FIND seek by prefix (the only mode this system uses).
 void ExactMatchOff();
 bool Found();
-bool* FoundFlag();
 
 // ---- The hook procedures (also installed in table::IndexHooks()) ----
 

@@ -61,7 +61,7 @@ std::string KeyLengthMessage(int expected, std::string_view key, std::string_vie
 std::string CheckedKey(const Descriptor& d, std::string_view suffix) {
   std::string key = MakeKey(d);
   if (static_cast<int>(key.size()) != d.key_len) {
-    Fail(216, KeyLengthMessage(d.key_len, key, d.name, suffix));
+    Fail(code::kInvalidSize, KeyLengthMessage(d.key_len, key, d.name, suffix));
   }
   return key;
 }

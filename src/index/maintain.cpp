@@ -9,7 +9,7 @@ namespace indexes {
 namespace {
 
 [[noreturn]] void FailDelete(const Descriptor& d, int line) {
-  Fail(254, "Error deleting node:  L:" + Num(line) + " " + d.name);
+  Fail(code::kInternalError, "Error deleting node:  L:" + Num(line) + " " + d.name);
 }
 
 // Replaces parent's link to `from` by `to`; false when the parent links to it on neither side.

@@ -84,7 +84,7 @@ Node ReadNode(const Slot& s, int32_t n) {
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   int code = 0;
   const uint8_t* record = RecordBytes(s, n, buf, &code);
-  if (record == nullptr) FailRead(d, code != 0 ? code : 100);
+  if (record == nullptr) FailRead(d, code != 0 ? code : code::kDiskReadError);
   Node node = DecodeNode(record, d.key_len);
   if (node.self != n) FailNode(s, n);
   return node;
@@ -123,7 +123,7 @@ const uint8_t* BufferedRecord(const Slot& s, int32_t n) {
   if (n <= 0 || n >= d.records) FailNode(s, n);
   int state = 0;
   const uint8_t* record = Held(d, n, &state);
-  if (state != 0) FailRead(d, state == kCutShort ? 100 : state);
+  if (state != 0) FailRead(d, state == kCutShort ? code::kDiskReadError : state);
   if (record != nullptr && StoredSelf(record) != n) FailNode(s, n);
   return record;
 }

@@ -25,7 +25,7 @@ int ActiveSlotOf(const Area& a, const Descriptor* d) {
 void ReadRecordZero(Descriptor& d, uint8_t* buf, size_t n) {
   size_t got = 0;
   int code = d.file.ReadAt(0, buf, n, &got);
-  if (code == 0 && got != n) code = 100;
+  if (code == 0 && got != n) code = code::kDiskReadError;
   if (code != 0) Fail(code, "Error reading index file: " + d.name);
 }
 
@@ -44,10 +44,11 @@ void ReadHeader(Descriptor& d) {
   int code = d.file.Size(&size);
   if (code != 0) Fail(code, "Error reading index file: " + d.name);
   d.records = static_cast<int64_t>((size + d.node_size - 1) / d.node_size);
-  if (d.header.signature != kSignature) Fail(223, "Index file version mismatch: " + d.name);
+  if (d.header.signature != kSignature)
+    Fail(code::kIndexVersionMismatch, "Index file version mismatch: " + d.name);
   MapFile(d);
   if (d.key_len < 1 || d.key_len > kKeyCapacity) {
-    Fail(216, KeyLengthMessage(d.key_len, MakeKey(d), d.name, " [Set_Index_To]"));
+    Fail(code::kInvalidSize, KeyLengthMessage(d.key_len, MakeKey(d), d.name, " [Set_Index_To]"));
   }
 }
 
@@ -101,14 +102,15 @@ void OpenIndex(KeyMaker key_maker, const std::string& text, int order, IndexOpti
   std::string path = WithIndexExtension(text);
   std::string name = platform::DisplayPath(path);
   if (const Descriptor* other = OpenElsewhere(path, name, area, order)) {
-    Fail(220, "Index file already open: " + name + " for " + other->table_name +
-                  "\n\rAttempting to set index of same name for " + DbfFileName() + ". [Index_On]");
+    Fail(code::kInvalidParameter, "Index file already open: " + name + " for " + other->table_name +
+                                      "\n\rAttempting to set index of same name for " +
+                                      DbfFileName() + ". [Index_On]");
   }
   std::unique_ptr<Descriptor> owned;
   try {
     owned = std::make_unique<Descriptor>();
   } catch (const std::bad_alloc&) {
-    Fail(217, "Insufficient memory to open index: " + name);
+    Fail(code::kOutOfMemory, "Insufficient memory to open index: " + name);
   }
   Descriptor& d = *owned;
   d.name = name;
@@ -131,8 +133,8 @@ void OpenIndex(KeyMaker key_maker, const std::string& text, int order, IndexOpti
   try {
     Slot s{area, ActiveSlotOf(a, &d), &a, &d};
     if (d.header.record_count != RecCount()) {
-      Fail(222, "Index file corrupted. \r\nRecord count mismatch between " + name + " and " +
-                    DbfFileName());
+      Fail(code::kCorruptIndex, "Index file corrupted. \r\nRecord count mismatch between " + name +
+                                    " and " + DbfFileName());
     }
     CheckedKey(d, " [Set_Index_To]");
     PositionOpened(s);

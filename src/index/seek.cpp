@@ -79,11 +79,11 @@ bool MappedToRecord(const Slot& s, std::string_view key) {
 }
 
 Slot SeekSlot(std::string_view text) {
-  if (DbfFileName().empty()) Fail(215, "[FIND]");
+  if (DbfFileName().empty()) Fail(code::kNoTableInUse, "[FIND]");
   Slot s = WorkSlot(1);
   if (s.d == nullptr) {
-    Fail(221, "Index not open. while searching for \"" + std::string(text) + "\" in " +
-                  DbfFileName() + " [FIND]");
+    Fail(code::kIndexNotOpen, "Index not open. while searching for \"" + std::string(text) +
+                                  "\" in " + DbfFileName() + " [FIND]");
   }
   return s;
 }
@@ -229,9 +229,9 @@ void SyncControlling() {
   if (MappedToRecord(s, key)) return;
   std::string shown = '"' + base::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) {
-    Fail(212, "Key: " + shown);
+    Fail(code::kBeyondRange, "Key: " + shown);
   }
-  if (!WalkToRecord(s, key)) Fail(212, "Record with key: " + shown);
+  if (!WalkToRecord(s, key)) Fail(code::kBeyondRange, "Record with key: " + shown);
 }
 
 bool WalkToStoredKey(const Slot& s, std::string_view key) {

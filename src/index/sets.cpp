@@ -18,32 +18,35 @@ void OpenIntoOrder(KeyMaker key_maker, const std::string& name, int order, Index
 
 void SetIndexTo(KeyMaker key_maker, std::string_view text, int order) {
   if (order < 1 || order > kMaxOrders) {
-    Fail(220, "Index Order parameter out of range [Set_Index_To(<>," + std::string(text) + "," +
-                  Num(order) + ")]");
+    Fail(code::kInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," +
+                                      std::string(text) + "," + Num(order) + ")]");
   }
   CloseIndex(AreaNumber(), order, false);
   std::string name = base::RTrim(text);
   if (name.empty()) return;
   IndexOptions options = TakeOptions(name);
   std::string call = " [SET_INDEX_TO(<>," + name + "," + Num(order) + ")]";
-  if (key_maker == nullptr) Fail(220, "Attempt to open index with NIL KeyMaker." + call);
+  if (key_maker == nullptr)
+    Fail(code::kInvalidParameter, "Attempt to open index with NIL KeyMaker." + call);
   if (DbfFileName().empty()) {
-    Fail(215, "Attempt to open " + name + " index file with no DBF file open." + call);
+    Fail(code::kNoTableInUse,
+         "Attempt to open " + name + " index file with no DBF file open." + call);
   }
   OpenIntoOrder(key_maker, name, order, options);
 }
 
 void SetOrderTo(int order) {
   std::string call = " [SET_ORDER_TO(" + Num(order) + ")]";
-  if (DbfFileName().empty()) Fail(215, "No database open in current work area" + call);
+  if (DbfFileName().empty())
+    Fail(code::kNoTableInUse, "No database open in current work area" + call);
   Area& a = CurrentAreaState();
   std::string dbf = "(DBF=" + DbfFileName() + ")";
-  if (a.Active(1) == nullptr) Fail(221, "No primary index active. " + dbf + call);
+  if (a.Active(1) == nullptr) Fail(code::kIndexNotOpen, "No primary index active. " + dbf + call);
   if (order == a.current_order) return;
   if (order < 1 || order > kMaxOrders) {
-    Fail(220, "Invalid Index Order Specified: SET_ORDER_TO. " + dbf + call);
+    Fail(code::kInvalidParameter, "Invalid Index Order Specified: SET_ORDER_TO. " + dbf + call);
   }
-  if (!a.opened[order]) Fail(221, "Index not open.. " + dbf + call);
+  if (!a.opened[order]) Fail(code::kIndexNotOpen, "Index not open.. " + dbf + call);
 
   bool was_at_end = a.Active(1)->at_end;
   int old_order = a.current_order;
@@ -67,15 +70,18 @@ void SetOrderTo(int order) {
 }
 
 uint8_t CurrentOrderOf() {
-  if (DbfFileName().empty()) Fail(215, "No database open in current work area [CurrentOrder]");
+  if (DbfFileName().empty())
+    Fail(code::kNoTableInUse, "No database open in current work area [CurrentOrder]");
   const Area& a = CurrentAreaState();
   return a.AnyOpen() ? static_cast<uint8_t>(a.current_order) : 0;
 }
 
 void Reindex() {
-  if (DbfFileName().empty()) Fail(215, "No database open in current work area [REINDEX]");
+  if (DbfFileName().empty())
+    Fail(code::kNoTableInUse, "No database open in current work area [REINDEX]");
   Area& a = CurrentAreaState();
-  if (!a.AnyOpen()) Fail(221, "No open indexes with " + DbfFileName() + " [REINDEX]");
+  if (!a.AnyOpen())
+    Fail(code::kIndexNotOpen, "No open indexes with " + DbfFileName() + " [REINDEX]");
   int remembered = a.current_order;
   // Every index is rebuilt, so order 1 is taken without positioning on it: after a pack the
   // old files no longer match the table.

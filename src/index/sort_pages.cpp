@@ -233,7 +233,8 @@ SortPlan PlanSort(size_t memory, size_t item_size) {
   plan.page_records = static_cast<int>(u);
   plan.page_bytes = static_cast<size_t>(u) * kWorkRecord;
   plan.items_per_page = static_cast<int64_t>(plan.page_bytes / item_size);
-  if (plan.items_per_page == 0) Fail(217, "Insufficient memory to sort keys: [Index_On]");
+  if (plan.items_per_page == 0)
+    Fail(code::kOutOfMemory, "Insufficient memory to sort keys: [Index_On]");
   return plan;
 }
 
@@ -263,7 +264,7 @@ void SortPages::ReadPage(int slot, int64_t page) {
   size_t got = 0;
   uint64_t offset = static_cast<uint64_t>(page) * plan_.page_bytes;
   int code = work_.ReadAt(offset, SlotData(slot), plan_.page_bytes, &got);
-  if (code == 0 && got != plan_.page_bytes) code = 213;
+  if (code == 0 && got != plan_.page_bytes) code = code::kUnexpectedEnd;
   if (code != 0) Fail(code, "Error reading sort page. [Index_On]");
 }
 

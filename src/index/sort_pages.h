@@ -29,6 +29,9 @@ namespace indexes {
 constexpr int kWorkRecord = 128;
 constexpr int kSortItemText = 5;  // the offset of the compared text
 constexpr size_t kMaxPageBytes = 65520;
+// The work file's one fixed name: no table, index or user's file is called so, only one build
+// runs at a time, and the manual names it, so that one a power cut left behind is known for
+// what it is and can be deleted.
 constexpr const char* kWorkFileName = "843~~567.$$$";
 
 inline size_t SortItemSize(int key_len) {

@@ -3,12 +3,16 @@
 
 #include "errors/errors.h"
 #include "index/engine.h"
+#include "platform/reset.h"
 #include "table/hooks.h"
 
 namespace indexes {
 namespace {
 
 State state;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 
 const table::TableServiceTable& Services() {
   return table::TableServices();
@@ -71,8 +75,8 @@ std::string Num(int64_t n) {
 }
 
 void FailNode(const Slot& s, int64_t n) {
-  Fail(254, "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) + ", Order " +
-                Num(s.slot) + " " + s.d->name);
+  Fail(code::kInternalError, "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) +
+                                 ", Order " + Num(s.slot) + " " + s.d->name);
 }
 
 int32_t RecNo() {

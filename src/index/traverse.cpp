@@ -69,7 +69,7 @@ int32_t Arrive(const Slot& s, const Node& from, const Node& to, int direction) {
 
 Slot OpenSlot(int slot, std::string_view op) {
   Slot s = WorkSlot(slot);
-  if (s.d == nullptr) Fail(221, "Index not open. [" + std::string(op) + "]");
+  if (s.d == nullptr) Fail(code::kIndexNotOpen, "Index not open. [" + std::string(op) + "]");
   return s;
 }
 

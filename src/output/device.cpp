@@ -2,10 +2,12 @@
 // the service start and the exit procedure.
 #include <algorithm>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "output/output.h"
 #include "output/state.h"
 #include "platform/printer.h"
+#include "platform/reset.h"
 
 namespace output {
 
@@ -16,7 +18,8 @@ namespace {
 constexpr size_t kDeviceBuffer = 128;
 
 void PassOn(std::string_view piece) {
-  if (S().printing && errors::ErrorCode() != 160) internal::SendToPrinter(piece);
+  if (S().printing && errors::ErrorCode() != errors::code::kDeviceWriteFault)
+    internal::SendToPrinter(piece);
   if (S().alternate_on) internal::AppendToAlternate(piece);
 }
 
@@ -36,6 +39,11 @@ State& S() {
 }
 
 }  // namespace internal
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
 
 void Start() {
   errors::AddExitProc(CloseOutput);

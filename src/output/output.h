@@ -4,10 +4,10 @@
 // Text written to the device passes on in pieces of at most 128 characters (the device buffer),
 // at the latest at the end of every Write. The printer leg waits for a printer that is not
 // ready (WaitForPrinter: a message on the top screen line, the condition taken again on every
-// pass, Esc halting with error 160; the clock, which shares that line, stopped meanwhile and
-// started again if it ran); the alternate leg collects the bytes in large blocks and
-// writes them in order, so the file is whole once it is closed (also by the exit procedure after
-// a halt). Nothing here echoes to the screen.
+// pass, Esc halting with kDeviceWriteFault; the clock, which shares that line, stopped meanwhile
+// and started again if it ran); the alternate leg collects the bytes in large blocks and writes
+// them in order, so the file is whole once it is closed (also by the exit procedure after a
+// halt). Nothing here echoes to the screen.
 //
 // Printer condition (PrinterState) by the status byte: 16 ready; 0 "Printer NOT selected." (I/O
 // error, paper present); 32 "Paper OUT." (I/O error and out of paper); 64 "Not Selected or Paper
@@ -28,7 +28,8 @@ namespace output {
 
 // Installs the exit procedure that ends printing and closes the alternate file. Idempotent.
 void Start();
-// Back to the start state, for tests: the alternate file closed without writing what it holds.
+// Back to the start state, for tests (platform::ResetAll): the alternate file closed without
+// writing what it holds.
 void Reset();
 
 // ---- Printer ----
@@ -47,8 +48,9 @@ std::string_view StateMessage(int condition);
 // The waiting loop while a character waits for the printer; returns at once when none does.
 void WaitForPrinter();
 // Ends the printed page with a form feed, asking "Abort, Retry, or Ignore?" while the printer
-// does not take it. Abort halts with error 160, the status byte in the message. Abort, Ignore and
-// any other key before a Retry drop what the printer has not taken, so nothing more is sent.
+// does not take it. Abort halts with kDeviceWriteFault, the status byte in the message. Abort,
+// Ignore and any other key before a Retry drop what the printer has not taken, so nothing more is
+// sent.
 void EJECT();
 
 // ---- Alternate file ----

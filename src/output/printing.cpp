@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "output/output.h"
 #include "output/state.h"
@@ -24,8 +25,9 @@ constexpr int kReady = 16;
 constexpr int kNotSelected = 0;
 constexpr int kPaperOut = 32;
 constexpr int kOther = 64;
-constexpr uint8_t kAborted = 160;
-constexpr uint8_t kOutOfPaper = 159;
+// The error codes of a character the printer did not take: a device fault, or no paper.
+constexpr uint8_t kAborted = errors::code::kDeviceWriteFault;
+constexpr uint8_t kOutOfPaper = errors::code::kDevicePaperOut;
 constexpr uint8_t kEsc = 27;
 constexpr int kPollMs = 55;  // one timer tick between two looks at the printer
 

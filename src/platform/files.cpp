@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/io_codes.h"
+
 namespace platform {
 namespace {
 
@@ -52,44 +54,44 @@ int MapErrno(int err, IoContext context) {
     case 0:
       return 0;
     case ENOENT:
-      return 2;
+      return io_code::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return io_code::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return io_code::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ENOTEMPTY:
-      return 5;
+      return io_code::kAccessDenied;
     case EBADF:
-      return 6;
+      return io_code::kInvalidHandle;
     case ENOMEM:
-      return 8;
+      return io_code::kNotEnoughMemory;
     case EINVAL:
-      return 1;
+      return io_code::kInvalidFunction;
     case EXDEV:
-      return 17;
+      return io_code::kRenameAcrossDrives;
     case EROFS:
-      return 19;
+      return io_code::kWriteProtected;
     case EWOULDBLOCK:
     case ETXTBSY:
-      return 32;
+      return io_code::kSharingViolation;
     case EEXIST:
-      return 80;
+      return io_code::kFileExists;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 101;
+      return io_code::kDiskWriteError;
     case EIO:
-      if (context == IoContext::kRead) return 100;
-      if (context == IoContext::kWrite) return 101;
-      return 31;
+      if (context == IoContext::kRead) return io_code::kDiskReadError;
+      if (context == IoContext::kWrite) return io_code::kDiskWriteError;
+      return io_code::kGeneralFailure;
     default:
-      return 31;
+      return io_code::kGeneralFailure;
   }
 }
 
@@ -201,7 +203,7 @@ std::string ParentOf(const std::string& path) {
 
 // A missing file whose directory is missing too is "path not found", as DOS reports it.
 int OpenFailure(const std::string& path, int err) {
-  if (err == ENOENT && KindOf(ParentOf(path)) != Kind::kDirectory) return 3;
+  if (err == ENOENT && KindOf(ParentOf(path)) != Kind::kDirectory) return io_code::kPathNotFound;
   return MapErrno(err, IoContext::kGeneral);
 }
 
@@ -333,7 +335,7 @@ bool DanglingLink(const std::string& name, std::string* target) {
 int EraseFile(const std::string& name) {
   if (int fault = InjectedFault(IoKind::kErase)) return fault;
   std::string path = Resolve(name, Want::kFile);
-  if (KindOf(path) == Kind::kDirectory) return 5;
+  if (KindOf(path) == Kind::kDirectory) return io_code::kAccessDenied;
   if (unlink(path.c_str()) != 0) return OpenFailure(path, errno);
   return 0;
 }
@@ -343,7 +345,7 @@ int RenameFile(const std::string& from, const std::string& to) {
   std::string source = Resolve(from, Want::kFile);
   std::string target = Resolve(to, Want::kFile);
   if (KindOf(source) == Kind::kNone) return OpenFailure(source, ENOENT);
-  if (KindOf(target) != Kind::kNone) return SameFile(source, target) ? 0 : 5;
+  if (KindOf(target) != Kind::kNone) return SameFile(source, target) ? 0 : io_code::kAccessDenied;
   if (rename(source.c_str(), target.c_str()) != 0) return OpenFailure(target, errno);
   return 0;
 }
@@ -353,7 +355,8 @@ int ReplaceFile(const std::string& from, const std::string& to) {
   std::string source = Resolve(from, Want::kFile);
   std::string target = Resolve(to, Want::kFile);
   if (KindOf(source) == Kind::kNone) return OpenFailure(source, ENOENT);
-  if (KindOf(source) == Kind::kDirectory || KindOf(target) == Kind::kDirectory) return 5;
+  if (KindOf(source) == Kind::kDirectory || KindOf(target) == Kind::kDirectory)
+    return io_code::kAccessDenied;
   if (rename(source.c_str(), target.c_str()) != 0) return OpenFailure(target, errno);
   return 0;
 }
@@ -453,7 +456,7 @@ int OpenResolved(const std::string& path, int flags, int* fd) {
   struct stat st;
   if (fstat(result, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(result);
-    return 5;
+    return io_code::kAccessDenied;
   }
   *fd = result;
   return 0;
@@ -509,7 +512,7 @@ int File::CreateExclusive(const std::string& name) {
 
 int File::Close() {
   Unmap();
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   int fault = InjectedFault(IoKind::kClose);
   int result = close(std::exchange(fd_, -1));
   if (fault != 0) return fault;
@@ -530,7 +533,7 @@ void File::CloseInBackground() {
 
 int File::ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) {
   *got = 0;
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kRead)) return fault;
   auto* out = static_cast<char*>(buf);
   size_t done = 0;
@@ -549,7 +552,7 @@ int File::ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) {
 }
 
 int File::WriteAt(uint64_t offset, const void* buf, size_t n) {
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kWrite)) return fault;
   const auto* in = static_cast<const char*>(buf);
   size_t done = 0;
@@ -557,7 +560,7 @@ int File::WriteAt(uint64_t offset, const void* buf, size_t n) {
     ssize_t r = pwrite(fd_, in + done, n - done, static_cast<off_t>(offset + done));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return MapErrno(errno, IoContext::kWrite);
-    if (r == 0) return 101;
+    if (r == 0) return io_code::kDiskWriteError;
     done += static_cast<size_t>(r);
   }
   return 0;
@@ -565,7 +568,7 @@ int File::WriteAt(uint64_t offset, const void* buf, size_t n) {
 
 int File::Size(uint64_t* size) {
   *size = 0;
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kSize)) return fault;
   struct stat st;
   if (fstat(fd_, &st) != 0) return MapErrno(errno, IoContext::kRead);
@@ -574,7 +577,7 @@ int File::Size(uint64_t* size) {
 }
 
 int File::Truncate(uint64_t size) {
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kTruncate)) return fault;
   int result;
   do {
@@ -584,7 +587,7 @@ int File::Truncate(uint64_t size) {
 }
 
 int File::Commit() {
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kCommit)) return fault;
   int result;
   do {
@@ -595,7 +598,7 @@ int File::Commit() {
 }
 
 int File::LockExclusive() {
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kLock)) return fault;
   int result;
   do {
@@ -606,11 +609,11 @@ int File::LockExclusive() {
 
 int File::MapPrefix(size_t size, size_t reserve) {
   Unmap();
-  if (fd_ < 0) return 6;
+  if (fd_ < 0) return io_code::kInvalidHandle;
   if (int fault = InjectedFault(IoKind::kMap)) return fault;
   struct stat st;
   if (fstat(fd_, &st) != 0) return MapErrno(errno, IoContext::kRead);
-  if (size == 0 || size > static_cast<uint64_t>(st.st_size)) return 13;
+  if (size == 0 || size > static_cast<uint64_t>(st.st_size)) return io_code::kInvalidData;
   // Pages of the reserve past the file's end are never touched until the file holds them.
   void* at = mmap(nullptr, size + reserve, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (at == MAP_FAILED) return MapErrno(errno, IoContext::kGeneral);

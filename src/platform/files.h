@@ -11,10 +11,10 @@
 // case the exact spelling wins, then the first in byte order; a lookup for a file prefers a
 // regular file to a directory of the same name and the other way round for a directory.
 //
-// Every operation returns a DOS-style code: 0 for success, otherwise the code of the error table
-// (2 file not found, 3 path not found, 4 too many open files, 5 access denied, 19 write-protected
-// (a read-only file system), 100 read error, 101 write error, ...). Nothing here throws. Files
-// are opened close-on-exec.
+// Every operation returns a DOS-style code: 0 for success, otherwise one of platform/io_codes.h
+// (io_code::kFileNotFound, kPathNotFound, kAccessDenied, kWriteProtected for a read-only file
+// system, kDiskReadError, kDiskWriteError, ...). Nothing here throws. Files are opened
+// close-on-exec.
 //
 // Test builds can make the n-th operation of a kind fail (FailNthIo) to reach the engines'
 // failure paths; the hook is compiled only when FOLIANTA_FAULT_INJECTION is defined, which the
@@ -30,8 +30,8 @@
 
 namespace platform {
 
-// errno to the DOS-style code. EIO is 31 here; File reports it as 100 for a read and 101 for a
-// write, truncation, commit or close.
+// errno to the DOS-style code. EIO is kGeneralFailure here; File reports it as kDiskReadError
+// for a read and kDiskWriteError for a write, truncation, commit or close.
 int DosCodeFromErrno(int err);
 
 // The real path for a DOS-style name: an existing file (else a directory) found without regard
@@ -66,11 +66,11 @@ bool DanglingLink(const std::string& name, std::string* target);
 // as a DOS file without the read-only attribute) and writable by this process. Opens nothing.
 bool WritableFile(const std::string& name);
 int EraseFile(const std::string& name);
-// As the DOS service does, a rename never replaces a file: 5 when `to` already exists (unless it
-// is `from` itself, spelled in another case).
+// As the DOS service does, a rename never replaces a file: kAccessDenied when `to` already
+// exists (unless it is `from` itself, spelled in another case).
 int RenameFile(const std::string& from, const std::string& to);
-// Renames from to `to` in one step, replacing an existing file `to` (never a directory: 5), so
-// that a reader always finds either the old or the new file under `to`.
+// Renames from to `to` in one step, replacing an existing file `to` (never a directory:
+// kAccessDenied), so that a reader always finds either the old or the new file under `to`.
 int ReplaceFile(const std::string& from, const std::string& to);
 // True when a process holds a whole-file lock (LockExclusive) on the file, as the kernel's lock
 // table shows it; takes no lock itself, so a reader can tell that a writer is at work.
@@ -99,7 +99,7 @@ class File {
   int Open(const std::string& name, Mode mode);
   // Creates or truncates a file for reading and writing.
   int Create(const std::string& name);
-  // Creates a new file; fails with 80 ("file exists") when one is there in any letter case.
+  // Creates a new file; fails with kFileExists when one is there in any letter case.
   int CreateExclusive(const std::string& name);
   int Close();
   // Unmaps the file and closes it on a thread of its own, returning at once: for a file that
@@ -111,7 +111,7 @@ class File {
 
   // Reads up to n bytes at offset; *got receives the count (short at end of file).
   int ReadAt(uint64_t offset, void* buf, size_t n, size_t* got);
-  // Writes all n bytes at offset; a short write is 101.
+  // Writes all n bytes at offset; a short write is kDiskWriteError.
   int WriteAt(uint64_t offset, const void* buf, size_t n);
   int Size(uint64_t* size);
   int Truncate(uint64_t size);
@@ -168,8 +168,8 @@ enum class IoKind {
 // Test hook: the n-th operation of the kind from now on fails with code, once, and does nothing
 // else: it moves no bytes, opens, locks, renames and erases nothing (a failed Close still lets
 // the descriptor go, as the system does; a failed FindFiles finds nothing). An operation on a
-// File that is not open fails with 6 and is not counted. n = 0 turns it off; ClearIoFaults turns
-// every kind off.
+// File that is not open fails with kInvalidHandle and is not counted. n = 0 turns it off;
+// ClearIoFaults turns every kind off.
 void FailNthIo(IoKind kind, int n, int code);
 void ClearIoFaults();
 #endif

@@ -3,6 +3,7 @@
 
 #include "base/country.h"
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "platform/ticker.h"
 #include "runtime/interface.h"
 #include "runtime/state.h"
@@ -18,6 +19,11 @@ State& S() {
 }  // namespace internal
 
 using internal::S;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
 
 void Start() {
   errors::Start();
@@ -39,9 +45,8 @@ void Reset() {
   }
   s.installed.store(nullptr);
   s.facts = SystemFacts{};
-  base::ResetCountry();
+  base::Reset();
   Interface() = InterfaceHooks{};
-  errors::Reset();
 }
 
 const SystemFacts& Facts() {

@@ -15,7 +15,9 @@ namespace runtime {
 // Starts the service: tick chain emptied with the startup handler as entry 1, its exit procedure
 // installed, country settings and system facts read. Idempotent.
 void Start();
-// Clears all module state (the ticker stopped) and the error service's, for tests.
+// The module's state back to its start, for tests (platform::ResetAll): the ticker stopped, the
+// tick chain, the key polling, the system facts, the interface hooks and the country settings
+// (base/country.h, which this service fills) cleared.
 void Reset();
 
 // Key polling. KeyReady is true when a key is waiting or the previous WaitKey returned the 0
@@ -28,7 +30,7 @@ void SetIdleProc(IdleProc proc);
 
 // Timer-tick handler chain: 10 entries, entry 1 the startup handler (which does nothing) with
 // handle 1. The ticker thread calls the installed handler, the last one added; a handler passes
-// the tick on by calling ChainISRAddress(its handle). Failures set error 212.
+// the tick on by calling ChainISRAddress(its handle). Failures set kBeyondRange.
 using TickHandler = void (*)();
 uint8_t AddISRVector(TickHandler handler);
 TickHandler ChainISRAddress(uint8_t handle);

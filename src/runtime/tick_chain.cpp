@@ -1,4 +1,5 @@
 // The chain of timer-tick handlers and the dispatcher the ticker thread calls.
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "platform/ticker.h"
 #include "runtime/state.h"
@@ -77,7 +78,7 @@ uint8_t AddISRVector(TickHandler handler) {
     }
   }
   if (handle == 0) {
-    errors::SetError(212, "Vector table full [AddISRVector]");
+    errors::SetError(errors::code::kBeyondRange, "Vector table full [AddISRVector]");
     return 0;
   }
   return handle;
@@ -88,7 +89,7 @@ TickHandler ChainISRAddress(uint8_t handle) {
     std::lock_guard lock(S().tick_mutex);
     if (int i = FindHandle(handle)) return S().ticks[i - 1].handler;
   }
-  errors::SetError(212, "Handle not found [ChainISRAddress]");
+  errors::SetError(errors::code::kBeyondRange, "Handle not found [ChainISRAddress]");
   return nullptr;
 }
 
@@ -107,7 +108,7 @@ void RemoveISRVector(uint8_t handle) {
       return;
     }
   }
-  errors::SetError(212, "Handle not found [RemoveISRVector]");
+  errors::SetError(errors::code::kBeyondRange, "Handle not found [RemoveISRVector]");
 }
 
 }  // namespace runtime

@@ -17,5 +17,7 @@ struct TableRecords {
 };
 
 TableRecords& Records();
+// Every buffer back to its blank record, for tests (platform::ResetAll).
+void Reset();
 
 }  // namespace schema

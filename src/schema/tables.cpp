@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "platform/files.h"
 #include "runtime/interface.h"
@@ -15,9 +16,9 @@
 namespace schema {
 namespace {
 
-constexpr int kRangeCheckError = 201;
+constexpr int kRangeCheckError = errors::code::kRangeCheck;
 // "Invalid size", as for a table whose record does not fit the buffer.
-constexpr int kLayoutError = 216;
+constexpr int kLayoutError = errors::code::kInvalidSize;
 
 struct CatalogueTable {
   const char* file;

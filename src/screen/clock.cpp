@@ -12,6 +12,7 @@
 #include "platform/ticker.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
+#include "screen/state.h"
 
 namespace screen {
 
@@ -175,10 +176,14 @@ void InitClock() {
   clock.Reset();
 }
 
+namespace internal {
+
 void ResetClock() {
   StopClock();
   clock.Reset();
 }
+
+}  // namespace internal
 
 void SetClockFormat(std::string_view keywords) {
   std::string text = base::UpperAscii(keywords) + " ";

@@ -29,8 +29,6 @@ constexpr int kClockSlots = 8;
 // Starts the clock service: installs its exit procedure (removes the tick handler if the clock
 // still runs), every slot to its defaults, slot 1 active, current slot 1, not running.
 void InitClock();
-// Stops the clock if it runs and puts all clock state back to its defaults, for tests.
-void ResetClock();
 
 // Sets the current slot from a text of keywords (any case): "HH:MM:SS", "HH:MM", "MM:SS",
 // "ELAPSED TIME", "TOD", "MILITARY", "AMPM", "BLINK"; other words are ignored. An empty text

@@ -2,6 +2,7 @@
 // colour stack.
 #include <new>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "screen/screen.h"
@@ -60,14 +61,14 @@ void PushColors() {
   try {
     S().color_stack.push_back(colors);
   } catch (const std::bad_alloc&) {
-    errors::SetError(217, "[PushColors]");
+    errors::SetError(errors::code::kOutOfMemory, "[PushColors]");
   }
 }
 
 void PopColors() {
   errors::ClearError();
   if (S().color_stack.empty()) {
-    errors::SetError(217, "Empty Colors Stack [PopColors]");
+    errors::SetError(errors::code::kOutOfMemory, "Empty Colors Stack [PopColors]");
     return;
   }
   S().colors = S().color_stack.back();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -262,7 +263,7 @@ int StartIndex(int count) {
 
 void NoChoices() {
   ClearChoice();
-  errors::SetError(254, "ERROR: No menu choices found.");
+  errors::SetError(errors::code::kInternalError, "ERROR: No menu choices found.");
 }
 
 void ShowBarHighlight(Highlight& highlight, const Item& item, int x1, int x2) {
@@ -410,7 +411,7 @@ void PushMenu() {
     node.chosen_text.resize(std::min(node.chosen_text.size(), kMaxPushedText));
     S().menu_stack.push_back(std::move(node));
   } catch (const std::bad_alloc&) {
-    errors::SetError(217, "Insufficient Memory [PushMenu]");
+    errors::SetError(errors::code::kOutOfMemory, "Insufficient Memory [PushMenu]");
     return;
   }
   M().initial_item = 1;
@@ -421,7 +422,7 @@ void PushMenu() {
 void PopMenu() {
   errors::ClearError();
   if (S().menu_stack.empty()) {
-    errors::SetError(218, "Empty Menu Stack [PopMenu]");
+    errors::SetError(errors::code::kInvalidPointer, "Empty Menu Stack [PopMenu]");
     return;
   }
   MenuNode node = std::move(S().menu_stack.back());

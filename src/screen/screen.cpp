@@ -6,6 +6,7 @@
 
 #include "errors/errors.h"
 #include "platform/console.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/state.h"
@@ -23,6 +24,11 @@ State& S() {
 
 using internal::S;
 
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
+}  // namespace
+
 void Start() {
   if (S().started) return;
   S().started = true;
@@ -32,9 +38,8 @@ void Start() {
 }
 
 void Reset() {
+  internal::ResetClock();
   S() = internal::State{};
-  table::SetZeroBasedCoords(false);
-  table::SetMessageRow(S().message_row);
 }
 
 // ---- Display ----

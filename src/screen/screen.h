@@ -46,8 +46,8 @@ constexpr uint8_t kBoxExplode = 0x40;
 // renderer about them and remembers the cursor shape found at start.
 void Start();
 // Puts every setting, the colour stack, the hot-key table, the cursor state, the coordinate
-// convention, the message row, the menu state and stack and the window stack back to their start
-// values, for tests.
+// convention, the message row, the menu state and stack, the window stack and the clock (stopped
+// if it runs) back to their start values, for tests (platform::ResetAll).
 void Reset();
 
 // ---- Display ----
@@ -117,7 +117,7 @@ uint8_t ActiveGetColor();  // 0: the get colour is used
 void SetSayColor(uint8_t attr);
 void SetGetColor(uint8_t attr);
 // Pushes say, get, active-get colour and the console text attribute; PopColors puts them back.
-// PopColors on an empty stack: error 217 "Empty Colors Stack [PopColors]".
+// PopColors on an empty stack: kOutOfMemory "Empty Colors Stack [PopColors]".
 void PushColors();
 void PopColors();
 int ColorStackDepth();

@@ -79,6 +79,9 @@ struct State {
 
 State& S();
 
+// The clock's state back to its defaults, the clock stopped first if it runs (clock.cpp).
+void ResetClock();
+
 // Cell offset of absolute 1-based (col, row); the buffer is linear, 80 cells a row.
 inline int Offset(int col, int row) {
   return (row - 1) * platform::kScreenCols + (col - 1);

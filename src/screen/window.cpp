@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "errors/codes.h"
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -48,7 +49,7 @@ void PushWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
   try {
     S().windows.reserve(S().windows.size() + 1);
   } catch (const std::bad_alloc&) {
-    errors::SetError(217, "Insufficient Memory [PushWindow]");
+    errors::SetError(errors::code::kOutOfMemory, "Insufficient Memory [PushWindow]");
     return;
   }
   SavedWindow w = Resolve(left, top, right, bottom);
@@ -57,7 +58,7 @@ void PushWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
   try {
     w.cells.resize(static_cast<size_t>(length) * rows);
   } catch (const std::bad_alloc&) {
-    errors::SetError(217, "Insufficient Memory to Push Window [PushWindow]");
+    errors::SetError(errors::code::kOutOfMemory, "Insufficient Memory to Push Window [PushWindow]");
     return;
   }
   for (int i = 0; i < rows && length > 0; ++i) {
@@ -70,7 +71,7 @@ void PushWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
 void PopWindow() {
   errors::ClearError();
   if (S().windows.empty()) {
-    errors::SetError(218, "Empty Window Stack [PopWindow]");
+    errors::SetError(errors::code::kInvalidPointer, "Empty Window Stack [PopWindow]");
     return;
   }
   const SavedWindow& w = S().windows.back();

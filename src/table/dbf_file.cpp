@@ -68,9 +68,9 @@ bool CheckRecordsBeyondCount(Descriptor& d) {
   if (d.file.Size(&size) != 0 || size <= d.EndOfRecords() + 1) return true;
   const uint64_t beyond = (size - d.EndOfRecords()) / d.header.record_length;
   if (beyond > 1) {
-    Fail(210, "File: " + d.file_name + " holds " + std::to_string(beyond) +
-                  " records beyond its header's count of " + std::to_string(d.record_count()) +
-                  ". [USE]");
+    Fail(code::kNotATable, "File: " + d.file_name + " holds " + std::to_string(beyond) +
+                               " records beyond its header's count of " +
+                               std::to_string(d.record_count()) + ". [USE]");
     return false;
   }
   int rc = d.file.Truncate(d.EndOfRecords());
@@ -107,8 +107,8 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
   rc = read_only ? 0 : d.file.LockExclusive();
   if (rc != 0) {
     d.file.Close();
-    if (rc == 32) {
-      Fail(214, "File: " + d.file_name + " is already in use. [USE]");
+    if (rc == code::kSharingViolation) {
+      Fail(code::kFileInUse, "File: " + d.file_name + " is already in use. [USE]");
     } else {
       Fail(rc, "Failure to open " + d.file_name + " [OpenDbf]");
     }
@@ -127,9 +127,9 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
   if (decoded.status != DecodeStatus::kOk) {
     d.file.Close();
     if (decoded.status == DecodeStatus::kBadType) {
-      Fail(211, InvalidType(decoded.bad_name, decoded.bad_type, d.file_name));
+      Fail(code::kInvalidFieldType, InvalidType(decoded.bad_name, decoded.bad_type, d.file_name));
     } else {
-      Fail(210, NotDbf(d));
+      Fail(code::kNotATable, NotDbf(d));
     }
     return false;
   }
@@ -234,7 +234,7 @@ bool CloseDbfFile(Descriptor& d) {
 
 bool ReadRecord(Descriptor& d, int32_t n) {
   if (n < 1 || n > d.record_count()) {
-    Fail(212,
+    Fail(code::kBeyondRange,
          "Invalid record number = " + std::to_string(n) + " (" + d.file_name + ")  [GetDbfRecord]");
     return false;
   }
@@ -246,7 +246,7 @@ bool ReadRecord(Descriptor& d, int32_t n) {
     size_t got = 0;
     uint64_t start = 0;
     int rc = FillFor(d, n, &got, &start);
-    if (rc == 0 && !d.cache.Get(offset, d.file_record.data(), rl)) rc = 213;
+    if (rc == 0 && !d.cache.Get(offset, d.file_record.data(), rl)) rc = code::kUnexpectedEnd;
     if (rc != 0) {
       d.cache.Clear();
       d.at_end = true;
@@ -263,7 +263,7 @@ bool ReadRecord(Descriptor& d, int32_t n) {
 bool WriteRecord(Descriptor& d, int32_t n) {
   auto failure = [&d] { return "File:  " + d.file_name + " [Replace/Append/PutDbfRecord]"; };
   if (n < 1) {
-    Fail(212,
+    Fail(code::kBeyondRange,
          "Invalid record number = " + std::to_string(n) + " (" + d.file_name + ")  [PutDbfRecord]");
     return false;
   }
@@ -272,7 +272,7 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   // position past the last record must stay representable.
   const int32_t most = d.header.old_layout ? UINT16_MAX : INT32_MAX - 1;
   if (append && d.record_count() >= most) {
-    Fail(212, failure());
+    Fail(code::kBeyondRange, failure());
     return false;
   }
   if (append) n = d.record_count() + 1;
@@ -316,18 +316,20 @@ namespace {
 
 bool CheckDefinitions(std::span<FieldEntry> fields, const std::string& file_name) {
   if (fields.empty() || fields.size() > static_cast<size_t>(kMaxFields)) {
-    Fail(220, "Invalid field count = " + std::to_string(fields.size()) + " [CreateDbf]");
+    Fail(code::kInvalidParameter,
+         "Invalid field count = " + std::to_string(fields.size()) + " [CreateDbf]");
     return false;
   }
   for (const FieldEntry& f : fields) {
     char type = base::UpperAsciiChar(f.type);
     if (!ValidFieldType(type)) {
-      Fail(211,
+      Fail(code::kInvalidFieldType,
            InvalidType(base::UpperAscii(f.name.substr(0, 10)), f.type, file_name) + " [CreateDbf]");
       return false;
     }
     if (f.length == 0 && (type == 'C' || type == 'N' || type == 'F')) {
-      Fail(220, "Field: " + base::UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
+      Fail(code::kInvalidParameter,
+           "Field: " + base::UpperAscii(f.name.substr(0, 10)) + " has length 0. [CreateDbf]");
       return false;
     }
   }
@@ -365,11 +367,13 @@ void CreateDbf(std::string_view name, std::span<FieldEntry> fields) {
   const std::string resolved = platform::ResolvePath(path);
   std::string link_target;
   if (platform::DirectoryExists(resolved)) {
-    Fail(5, "Cannot create " + shown + ": a directory of that name is in the way. [CreateDbf]");
+    Fail(code::kAccessDenied,
+         "Cannot create " + shown + ": a directory of that name is in the way. [CreateDbf]");
     return;
   }
   if (platform::DanglingLink(resolved, &link_target)) {
-    Fail(2, shown + " is a link to " + link_target + ", which does not exist. [CreateDbf]");
+    Fail(code::kFileNotFound,
+         shown + " is a link to " + link_target + ", which does not exist. [CreateDbf]");
     return;
   }
   // An existing table is replaced; one a link names is replaced where it lies.

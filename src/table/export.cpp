@@ -199,7 +199,7 @@ void CopyToMerge(std::string_view name, uint8_t format, RecordProc proc) {
   if (!d) return;
   const MergeFormat* merge = FormatFor(format);
   if (!merge) {
-    Fail(220, op);
+    Fail(code::kInvalidParameter, op);
     return;
   }
   MergeMode mode(format, proc);

@@ -19,7 +19,8 @@ const FieldEntry* Entry(int n, const char* op) {
   Descriptor* d = Require(std::string(op) + "()");
   if (!d) return nullptr;
   if (n < 1 || n > static_cast<int>(d->fields.size())) {
-    Fail(220, "Invalid field number. [" + std::string(op) + "(" + std::to_string(n) + ")]");
+    Fail(code::kInvalidParameter,
+         "Invalid field number. [" + std::string(op) + "(" + std::to_string(n) + ")]");
     return nullptr;
   }
   return &d->fields[n - 1];
@@ -77,7 +78,8 @@ void* FieldAddress(int n) {
   Descriptor* d = Require("FieldAddress()");
   if (!d) return nullptr;
   if (n < 0 || n > static_cast<int>(d->fields.size())) {
-    Fail(220, "Invalid field number. [FieldAddress(" + std::to_string(n) + ")]");
+    Fail(code::kInvalidParameter,
+         "Invalid field number. [FieldAddress(" + std::to_string(n) + ")]");
     return nullptr;
   }
   return n == 0 ? d->record_buffer : d->record_buffer + d->buffer_offsets[n - 1];

@@ -17,9 +17,4 @@ TableServiceTable& TableServices() {
   return g_table_services;
 }
 
-void ClearHookTables() {
-  g_index_hooks = IndexHookTable();
-  g_table_services = TableServiceTable();
-}
-
 }  // namespace table

@@ -55,9 +55,8 @@ struct TableServiceTable {
   void (*CallRecordReadHook)() = nullptr;  // an index build's reads move the progress scale too
 };
 
+// Both empty at start; table::Reset empties them again.
 IndexHookTable& IndexHooks();
 TableServiceTable& TableServices();
-// Empties both tables (done once at start, before either engine starts).
-void ClearHookTables();
 
 }  // namespace table

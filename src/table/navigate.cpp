@@ -38,7 +38,7 @@ void CallAfterMove(Descriptor& d) {
   if (!d.after_move) return;
   int32_t before = d.record_number;
   d.after_move();
-  if (Current() && Current()->record_number != before) Fail(224, d.file_name);
+  if (Current() && Current()->record_number != before) Fail(code::kCyclicalRelation, d.file_name);
 }
 
 bool RecordVisible() {
@@ -111,12 +111,12 @@ void SKIP(int32_t n) {
     return;
   }
   if (d->at_end && n > 0) {
-    Fail(212, "Database \"" + d->file_name + "\" is past EOF. [SKIP]");
+    Fail(code::kBeyondRange, "Database \"" + d->file_name + "\" is past EOF. [SKIP]");
     return;
   }
   if (count == 0) {
     d->at_beginning = d->at_end = true;
-    Fail(212, "Database \"" + d->file_name + "\" is empty. [SKIP]");
+    Fail(code::kBeyondRange, "Database \"" + d->file_name + "\" is empty. [SKIP]");
     return;
   }
   if (d->at_beginning && n < 0) return;
@@ -168,14 +168,14 @@ void GO(int32_t n) {
   if (d->record_count() == 0) {
     d->at_beginning = d->at_end = true;
     ClearBuffer(*d);
-    Fail(212, invalid);
+    Fail(code::kBeyondRange, invalid);
     return;
   }
   d->at_beginning = d->at_end = false;
   if (n < 1 || n > d->record_count()) {
     d->record_number = d->record_count() + 1;
     d->at_end = true;
-    Fail(212, invalid);
+    Fail(code::kBeyondRange, invalid);
     return;
   }
   const bool indexed = Indexed();

@@ -21,11 +21,9 @@ namespace table {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
-// "File exists", from CreateExclusive: the next work-file name is tried.
-constexpr int kFileExists = 80;
-// All work-file names taken: reported as access denied, with a message that says why.
+// All work-file names taken (each CreateExclusive said kFileExists): reported as access denied,
+// with a message that says why.
 constexpr int kNoWorkFileName = -1;
-constexpr int kNoWorkFileNameCode = 5;
 constexpr std::string_view kAbortQuestion = "Abort Pack? [y/n] ";
 
 // Switches flush-after-write off for the pack and restores it on every way out.
@@ -57,7 +55,7 @@ class PackedFile {
       size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), end - at));
       size_t got = 0;
       rc = d.file.ReadAt(at, chunk.data(), want, &got);
-      if (rc == 0 && got < want) rc = 213;
+      if (rc == 0 && got < want) rc = code::kUnexpectedEnd;
       if (rc == 0) rc = file.WriteAt(at, chunk.data(), want);
       if (rc != 0) return Failed(d, rc);
       at += want;
@@ -130,7 +128,7 @@ class PackedFile {
       std::string candidate = ReplaceExtension(table_path, ext);
       int rc = file.CreateExclusive(candidate);
       if (rc == 0) path_ = candidate;
-      if (rc != kFileExists) return rc;
+      if (rc != code::kFileExists) return rc;
     }
     return kNoWorkFileName;
   }
@@ -139,7 +137,7 @@ class PackedFile {
     std::string work = path_;
     Discard();
     if (rc == kNoWorkFileName) {
-      Fail(kNoWorkFileNameCode, "Error packing " + d.file_name + ": the work-file names " +
+      Fail(code::kAccessDenied, "Error packing " + d.file_name + ": the work-file names " +
                                     ReplaceExtension(d.file_name, "$00") +
                                     " to .$99 are all taken [Pack]");
     } else {

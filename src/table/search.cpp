@@ -258,7 +258,7 @@ void Search(std::string_view text, uint8_t& field, bool from_top) {
     const size_t want = static_cast<size_t>(std::min(per_block, count - rec + 1)) * rl;
     size_t got = 0;
     int rc = d->file.ReadAt(d->RecordOffset(rec), bytes.data(), want, &got);
-    if (rc == 0 && got < want) rc = 213;
+    if (rc == 0 && got < want) rc = code::kUnexpectedEnd;
     if (rc != 0) {
       ReturnToStart(*d, start);
       Fail(rc, "File:  " + d->file_name + "  [Search]");

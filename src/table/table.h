@@ -17,7 +17,7 @@
 // record that is not whole: an append writes record and end mark in one write, then stores the
 // count into a shared mapping of the header. Pack writes the packed table beside the old one
 // and renames it into place. An open table holds an exclusive advisory lock, so a second
-// process gets error 214.
+// process gets kFileInUse.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +49,8 @@ struct FieldEntry {
 
 // Service start: fills TableServices(), installs the exit procedure that closes every area.
 void Start();
-// Closes every area without writing anything and restores all settings, for tests.
+// Closes every area without writing anything, restores all settings and empties both hook tables
+// (table/hooks.h), for tests (platform::ResetAll).
 void Reset();
 
 // ---- Files and work areas ----

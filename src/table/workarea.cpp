@@ -3,7 +3,9 @@
 
 #include "base/text.h"
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "table/convert.h"
+#include "table/hooks.h"
 #include "table/names.h"
 
 namespace table {
@@ -11,6 +13,9 @@ namespace table {
 namespace {
 
 State g_state;
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterReset(FOLIANTA_MODULE_LAYER, &Reset);
 
 bool InUseElsewhere(const Descriptor& d, int self) {
   for (int i = 1; i <= kMaxAreas; ++i) {
@@ -72,8 +77,8 @@ Descriptor* Current() {
 Descriptor* Require(std::string_view op) {
   Descriptor* d = Current();
   if (!d) {
-    Fail(215, "No database in use [" + std::string(op) +
-                  "]  WorkArea = " + std::to_string(g_state.current));
+    Fail(code::kNoTableInUse, "No database in use [" + std::string(op) +
+                                  "]  WorkArea = " + std::to_string(g_state.current));
   }
   return d;
 }
@@ -89,6 +94,8 @@ void Fail(int code, const std::string& message) {
 
 void Reset() {
   g_state.Reset();
+  IndexHooks() = IndexHookTable();
+  TableServices() = TableServiceTable();
 }
 
 void Start() {
@@ -135,12 +142,13 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
   std::string text = NormaliseUseText(name_and_options);
   if (text.find("LINKED LIST") != std::string::npos ||
       text.find("VIRTUAL FILE") != std::string::npos) {
-    Fail(1101, base::RTrim(text) + " [USE]");
+    Fail(code::kNotLinkedIn, base::RTrim(text) + " [USE]");
     return;
   }
   // The name-and-options text as it stands now, with its appended blank.
   if ((record_buffer == nullptr) != (buffer_size == 0)) {
-    Fail(220, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
+    Fail(code::kInvalidParameter,
+         "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
     return;
   }
   std::string typed = text.substr(0, text.find(' '));
@@ -150,7 +158,7 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
   d->file_name = DisplayName(name);
   d->real_path = platform::ResolvePath(name);
   if (InUseElsewhere(*d, g_state.current)) {
-    Fail(214, "File: " + d->file_name + " is already in use. [USE]");
+    Fail(code::kFileInUse, "File: " + d->file_name + " is already in use. [USE]");
     return;
   }
   if (!OpenDbf(*d, name)) return;
@@ -163,14 +171,15 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
   }
   if (size != buffer_size) {
     d->file.Close();
-    Fail(216, "Database record/buffer size mismatch: " + d->file_name + " [USE]\n\rRecord Size=" +
-                  std::to_string(size) + ", Buffer Size=" + std::to_string(buffer_size));
+    Fail(code::kInvalidSize, "Database record/buffer size mismatch: " + d->file_name +
+                                 " [USE]\n\rRecord Size=" + std::to_string(size) +
+                                 ", Buffer Size=" + std::to_string(buffer_size));
     return;
   }
   for (int i = 1; i <= kMaxAreas; ++i) {
     if (g_state.areas[i] && g_state.areas[i]->alias == alias) {
       d->file.Close();
-      Fail(220, "Alias name \"" + alias + "\" already in use. [USE]");
+      Fail(code::kInvalidParameter, "Alias name \"" + alias + "\" already in use. [USE]");
       return;
     }
   }
@@ -197,7 +206,8 @@ void Select(int area) {
     return;
   }
   if (area != 0) {
-    Fail(220, "Invalid workarea selected = [Select(" + std::to_string(area) + ")]");
+    Fail(code::kInvalidParameter,
+         "Invalid workarea selected = [Select(" + std::to_string(area) + ")]");
     return;
   }
   for (int i = 1; i <= kMaxAreas; ++i) {
@@ -206,7 +216,7 @@ void Select(int area) {
       return;
     }
   }
-  Fail(220, "No free workarea available [Select(0)]");
+  Fail(code::kInvalidParameter, "No free workarea available [Select(0)]");
 }
 
 void SelectAlias(std::string_view alias) {
@@ -218,7 +228,7 @@ void SelectAlias(std::string_view alias) {
       return;
     }
   }
-  Fail(220, "Alias name \"" + wanted + "\" not found. [SelectAlias]");
+  Fail(code::kInvalidParameter, "Alias name \"" + wanted + "\" not found. [SelectAlias]");
 }
 
 int CurrentArea() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/codes.h"
 #include "platform/files.h"
 #include "platform/ticker.h"
 #include "table/dbf_format.h"
@@ -20,6 +21,9 @@
 #include "table/table.h"
 
 namespace table {
+
+// The error codes the engine raises, by their names (errors/codes.h).
+namespace code = errors::code;
 
 // Update state of an open table.
 enum UpdateState : uint8_t { kClosed = 0, kUnchanged = 1, kRewritten = 2, kAppended = 3 };
@@ -88,7 +92,7 @@ struct State {
 State& S();
 // The current area's descriptor, or nullptr when the area is empty.
 Descriptor* Current();
-// The current descriptor; reports 215 for operation op and returns nullptr when empty.
+// The current descriptor; reports kNoTableInUse for operation op and returns nullptr when empty.
 Descriptor* Require(std::string_view op);
 bool Indexed();
 

@@ -62,11 +62,11 @@ void Replace() {
   if (!d) return;
   const std::string database = "Database \"" + d->file_name + "\"";
   if (d->record_number < 1) {
-    Fail(212, database + " is empty. [REPLACE]");
+    Fail(code::kBeyondRange, database + " is empty. [REPLACE]");
     return;
   }
   if (d->record_number > d->record_count()) {
-    Fail(212, database + " is at EOF. [REPLACE]");
+    Fail(code::kBeyondRange, database + " is at EOF. [REPLACE]");
     return;
   }
   const bool indexed = Indexed();

@@ -232,7 +232,7 @@ TEST_F(BookScreenTest, CleanShowsTheProgressScaleWhileItPacks) {
   for (const char* index : {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND", "FOL.IND"}) {
     std::filesystem::remove(index);
   }
-  ResetAll();
+  platform::ResetAll();
   bool scale = false, message = false, packed = false;
   Run({{"C", nullptr},
        {"Y", nullptr},

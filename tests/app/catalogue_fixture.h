@@ -33,6 +33,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "runtime/runtime.h"
@@ -169,31 +170,14 @@ class CatalogueTest : public ::testing::Test {
       t.minute = 30;
       return t;
     });
-    ResetAll();
+    platform::ResetAll();
   }
 
   void TearDown() override {
-    ResetAll();
+    platform::ResetAll();
     platform::CloseTerminal();
     platform::SetClockSource({});
     sandbox_.reset();
-  }
-
-  static void ResetAll() {
-    screen::ResetClock();
-    app::AppState().Reset();
-    dialogs::ResetProgress();
-    dialogs::ResetMessages();
-    output::Reset();
-    platform::printer::Reset();
-    datetime::ResetTimes();
-    forms::Reset();
-    screen::Reset();
-    indexes::Reset();
-    table::Reset();
-    runtime::Reset();
-    platform::console::Reset();
-    platform::headless::Reset();
   }
 
   // Runs the catalogue over the script; the exit procedures run afterwards.
@@ -223,7 +207,7 @@ class CatalogueTest : public ::testing::Test {
 
   // Opens the book table again after a run, as the program leaves it, in area 1.
   void ReopenBooks() {
-    ResetAll();
+    platform::ResetAll();
     runtime::Start();
     table::Start();
     datetime::SetCenturyOn();

@@ -8,7 +8,7 @@ namespace app_test {
 namespace {
 
 TEST(CommandScope, NestedScopesGiveBackWhatEachFound) {
-  app::AppState().Reset();
+  app::Reset();
   {
     app::CommandScope command;
     {

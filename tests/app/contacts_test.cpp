@@ -34,12 +34,12 @@ class ContactTest : public CatalogueTest {
       schema::Records().contact.company.assign(p.company);
       table::Append();
     }
-    ResetAll();
+    platform::ResetAll();
   }
 
   // The contacts after a run, "LAST|FIRST|COMPANY|PHONE" without trailing blanks.
   std::vector<std::string> StoredContacts() {
-    ResetAll();
+    platform::ResetAll();
     runtime::Start();
     table::Start();
     table::USE("CONTACT", schema::Records().contact);
@@ -172,7 +172,7 @@ TEST(ContactLine, NamesAndCompanyAsTheChooserShowsThem) {
       {{"", "", ""}, ""},
   };
   for (const Case& c : cases) {
-    app::AppState().Reset();
+    app::Reset();
     schema::ContactRecord& r = schema::Records().contact;
     r.last.assign(c.person.last + "   ");
     r.first.assign(c.person.first + "  ");

@@ -106,7 +106,7 @@ TEST_F(StaleIndexTest, ABookAddedByAnotherProgramShowsInAuthorOrder) {
   std::string values;
   for (const std::string& v : fields) values += " '" + v + "'";
   ASSERT_EQ(Shell("dbfadd FO.DBF" + values + " >/dev/null 2>&1; echo $?"), "0\n");
-  ResetAll();
+  platform::ResetAll();
   End end = Run({{"T", nullptr},
                  {"N",
                   [] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "runtime/runtime.h"
 #include "schema/tables.h"
 #include "support/sandbox.h"
@@ -84,16 +85,11 @@ const Members<schema::ContactRecord> kContact = {
 class RecordLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::Reset();
+    platform::ResetAll();
     errors::SetReportAtOnce(false);
-    table::Reset();
-    table::ClearHookTables();
     table::Start();
   }
-  void TearDown() override {
-    table::Reset();
-    runtime::Reset();
-  }
+  void TearDown() override { platform::ResetAll(); }
 
   // Creates the table from its definitions, opens it over a record of the struct, and compares
   // where the engine puts each field in the record with where the struct keeps its member.

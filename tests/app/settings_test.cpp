@@ -35,7 +35,7 @@ std::string ReadFile(const std::string& name) {
 // Reads FO.CFG with these bytes into fresh settings.
 app::Settings ReadFrom(const std::string& bytes) {
   WriteFile("FO.CFG", bytes);
-  app::AppState().Reset();
+  app::Reset();
   app::ReadSettings();
   return app::AppState().settings;
 }
@@ -131,7 +131,7 @@ TEST_F(SettingsTest, BackgroundOutsideOneToSevenIsBlue) {
 }
 
 TEST_F(SettingsTest, MissingFileKeepsTheDefaults) {
-  app::AppState().Reset();
+  app::Reset();
   app::ReadSettings();
   EXPECT_EQ(app::SettingsText(app::AppState().settings),
             "0\r\n5\r\n5\r\n60\r\n$\r\n      ISBN\r\nMedia Type\r\n1\r\n");
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, MalformedNumberHaltsWithInvalidNumericFormat) {
                {"0\r\n5\r\n5\r\n6O\r\n", 4},
                {"99999\r\n", 1}};
   for (const auto& c : cases) {
-    ResetAll();
+    platform::ResetAll();
     WriteFile("FO.CFG", c.bytes);
     EXPECT_EQ(Run({}), End::kHalt) << c.bytes;
     EXPECT_EQ(halt_code_, 106);
@@ -165,7 +165,7 @@ TEST_F(SettingsTest, MalformedNumberHaltsWithInvalidNumericFormat) {
 
 TEST_F(SettingsTest, ReadFailureHaltsWithDiskReadError) {
   WriteFile("FO.CFG", "0\r\n7\r\n");
-  app::AppState().Reset();
+  app::Reset();
   runtime::Start();
   platform::FailNthIo(platform::IoKind::kRead, 1, 100);
   int code = 0;
@@ -218,7 +218,7 @@ TEST_F(SettingsTest, DialogShowsTheSettings) {
 TEST_F(SettingsTest, DialogSavesCorrectedValues) {
   Run({{kF4 + "5" + "12" + "10" + "25" + kCtrlW + "7", nullptr}});
   EXPECT_EQ(ReadFile("FO.CFG"), "0\r\n0\r\n10\r\n0\r\n$\r\n      ISBN\r\nMedia Type\r\n7\r\n");
-  ResetAll();
+  platform::ResetAll();
   Run({{kF4,
         [] {
           EXPECT_EQ(app::AppState().settings.left_margin, 10);
@@ -227,7 +227,7 @@ TEST_F(SettingsTest, DialogSavesCorrectedValues) {
        {kCtrlW + "\x1B", [] { EXPECT_TRUE(At(27, 13, "Left Margin (characters): 10")); }}});
   // Esc at the colour question stores the Esc code, which the next start reads as blue.
   EXPECT_EQ(ReadFile("FO.CFG"), "0\r\n0\r\n10\r\n0\r\n$\r\n      ISBN\r\nMedia Type\r\n\x1B\r\n");
-  ResetAll();
+  platform::ResetAll();
   Run({{"", [] {
           EXPECT_EQ(app::AppState().settings.background, "1");
           EXPECT_EQ(AttrAt(4, 3), 0x1F) << "white on blue";

@@ -78,7 +78,7 @@ TEST_F(StartupTest, FirstStartShowsTheEmptyBookScreenWithTheMenu) {
 
 TEST_F(StartupTest, TheContactTableHoldsTheSeedContact) {
   Run({});
-  ResetAll();
+  platform::ResetAll();
   runtime::Start();
   table::Start();
   table::USE("CONTACT", schema::Records().contact);

@@ -49,8 +49,8 @@ struct RuleCase {
 
 class FieldRuleTest : public ::testing::TestWithParam<RuleCase> {
  protected:
-  void SetUp() override { runtime::Reset(); }
-  void TearDown() override { runtime::Reset(); }
+  void SetUp() override { platform::ResetAll(); }
+  void TearDown() override { platform::ResetAll(); }
 };
 
 TEST_P(FieldRuleTest, ABrokenDefinitionHaltsWithRangeCheckError) {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueLayouts, EveryDefinitionPassesTheRule) {
-  runtime::Reset();
+  platform::ResetAll();
   for (const char* name : {"FO.DBF", "WANT.DBF", "CONTACT.DBF"}) {
     for (const table::FieldEntry& f : schema::CatalogueFields(name)) {
       EXPECT_NO_THROW(schema::CheckFieldDefinition(f)) << name << " " << f.name;
@@ -107,7 +107,7 @@ TEST_F(OpenCatalogueTest, ANewBookTableErasesTheOldBookIndexes) {
   ASSERT_EQ(HeaderCount("FOA.IND"), 1u);
   std::filesystem::remove("FO.DBF");
   ino_t want = Inode("WANT.IND");
-  ResetAll();
+  platform::ResetAll();
   Run({{"", [] { EXPECT_TRUE(At(30, 2, "[ Item # 0 of 0 ]")) << Screen(); }}});
   for (const char* index : {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND", "FOL.IND"}) {
     EXPECT_EQ(HeaderCount(index), 0u) << index;
@@ -119,7 +119,7 @@ TEST_F(OpenCatalogueTest, OnlyTheMissingIndexIsBuilt) {
   Run({{AddBookKeys("Austen", "Emma"), nullptr}});
   std::filesystem::remove("FOT.IND");
   ino_t author = Inode("FOA.IND");
-  ResetAll();
+  platform::ResetAll();
   Run({});
   EXPECT_TRUE(std::filesystem::exists("FOT.IND"));
   EXPECT_EQ(HeaderCount("FOT.IND"), 1u);
@@ -168,7 +168,7 @@ TEST_F(OpenCatalogueTest, ATableWhoseFieldsDifferIsRefusedUntouched) {
     WriteBytes(c.table, changed);
     std::vector<std::string> before;
     for (const std::string& f : files) before.push_back(FileText(f));
-    ResetAll();
+    platform::ResetAll();
     End end = Run({});
     if (*c.message == '\0') {
       EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
@@ -193,7 +193,7 @@ TEST_F(OpenCatalogueTest, FilesAreFoundWhateverTheCaseOfTheirNames) {
     std::filesystem::rename(name, lower);
   }
   ino_t author = Inode("foa.ind");
-  ResetAll();
+  platform::ResetAll();
   Run({{"T", nullptr}, {"", [] { EXPECT_TRUE(At(4, 3, "AUTHOR: Austen ")) << Screen(); }}});
   EXPECT_EQ(Inode("foa.ind"), author);
   EXPECT_FALSE(std::filesystem::exists("FO.DBF"));

@@ -18,7 +18,7 @@ class WantTest : public CatalogueTest {
   // The records of WANT.DBF after a run, "AUTHOR|TITLE|EDITION|NOTE" without trailing blanks,
   // a deleted one marked with a leading "*".
   std::vector<std::string> Wants() {
-    ResetAll();
+    platform::ResetAll();
     runtime::Start();
     table::Start();
     table::USE("WANT", schema::Records().want);
@@ -119,7 +119,7 @@ TEST_F(WantTest, DeletingTheOnlyWantLeavesAnEmptyList) {
 }
 
 TEST(WantLine, AuthorAndTitleWithoutTrailingBlanks) {
-  app::AppState().Reset();
+  app::Reset();
   schema::WantRecord& w = schema::Records().want;
   w.author.assign("Le Guin   ");
   w.title.assign("THE DISPOSSESSED   ");

@@ -10,7 +10,7 @@ namespace {
 
 class TextTest : public ::testing::Test {
  protected:
-  void TearDown() override { ResetCountry(); }
+  void TearDown() override { base::Reset(); }
   // Country code 4: day.month.year, "," as decimal point, "." between thousands.
   static void UseCommaDecimal() {
     CountrySettings().date_format = 4;

@@ -24,6 +24,7 @@
 #include "index/index.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
@@ -105,9 +106,8 @@ class BrowseTest : public ::testing::Test {
   void SetUp() override { Restart(); }
   // Every module back to its start, the tables closed; the directory stays.
   void Restart(bool monochrome = false) {
-    ResetAll();
     platform::CloseTerminal();
-    platform::headless::Reset();
+    platform::ResetAll();
     platform::headless::SetMonochrome(monochrome);
     platform::OpenTerminal(platform::Backend::kHeadless);
     errors::SetReportAtOnce(false);
@@ -119,19 +119,8 @@ class BrowseTest : public ::testing::Test {
     base::CountrySettings().century = true;
   }
   void TearDown() override {
-    ResetAll();
+    platform::ResetAll();
     platform::CloseTerminal();
-  }
-  static void ResetAll() {
-    browse::Reset();
-    dialogs::ResetMessages();
-    forms::Reset();
-    screen::Reset();
-    indexes::Reset();
-    table::Reset();
-    runtime::Reset();
-    platform::console::Reset();
-    platform::headless::Reset();
   }
 
   // Creates BOOKS.DBF with n books and opens it in area 1. Book i (from 1) has the author

@@ -7,6 +7,7 @@
 
 #include "e2e/tmux_session.h"
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "runtime/runtime.h"
 #include "schema/records.h"
 #include "schema/tables.h"
@@ -19,7 +20,7 @@ using e2e::TmuxSession;
 
 // Writes FO.DBF with books "Author 01" ... "Author 40", titled "Title 01" ...
 void WriteCatalogue(const std::string& path, int books) {
-  runtime::Reset();
+  platform::ResetAll();
   errors::SetReportAtOnce(false);
   table::Start();
   std::vector<table::FieldEntry> fields = schema::CatalogueFields("FO.DBF");
@@ -38,7 +39,7 @@ void WriteCatalogue(const std::string& path, int books) {
   }
   table::CloseDbf();
   ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
-  table::Reset();
+  platform::ResetAll();
 }
 
 TEST(ViewInTmux, ScrollDownAndRightThenEnterShowsTheBookOnTheMainScreen) {

@@ -6,6 +6,7 @@
 
 #include "base/country.h"
 #include "fixed_clock.h"
+#include "platform/reset.h"
 #include "runtime/runtime.h"
 
 namespace datetime {
@@ -24,7 +25,7 @@ class DatesTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetClockSource({});
-    runtime::Reset();
+    platform::ResetAll();
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include "base/country.h"
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "platform/ticker.h"
 #include "runtime/runtime.h"
 
@@ -33,7 +34,7 @@ inline uint32_t TicksAt(int hour, int minute, int second) {
 
 // Errors are read back rather than halting; the country is set by each test.
 inline void StartErrors() {
-  runtime::Reset();
+  platform::ResetAll();
   runtime::Start();
   errors::SetReportAtOnce(false);
   errors::ClearError();

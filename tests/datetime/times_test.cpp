@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixed_clock.h"
+#include "platform/reset.h"
 #include "runtime/runtime.h"
 
 namespace datetime {
@@ -12,13 +13,10 @@ namespace {
 
 class TimesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testing::StartErrors();
-    ResetTimes();
-  }
+  void SetUp() override { testing::StartErrors(); }
   void TearDown() override {
     platform::SetClockSource({});
-    runtime::Reset();
+    platform::ResetAll();
   }
 };
 

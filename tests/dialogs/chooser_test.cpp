@@ -68,9 +68,6 @@ class ChooserTest : public screen_test::HeadlessScreen {
   }
   void TearDown() override {
     platform::headless::SetIdle({});
-    indexes::Reset();
-    table::Reset();
-    forms::Reset();
     HeadlessScreen::TearDown();
   }
 

@@ -44,7 +44,6 @@ class MessageBoxTest : public HeadlessScreen {
   // The application's settings: row 12, double frame with shadow, white on red.
   void Reopen(bool monochrome) {
     Open(monochrome);
-    dialogs::ResetMessages();
     dialogs::SetMessageBox(12, 130, "");
     if (!monochrome) dialogs::SetMessageColors(15, 4, 15, 4);
   }

@@ -18,7 +18,6 @@ class NoticesTest : public screen_test::HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    dialogs::ResetMessages();
     dialogs::SetMessageBox(12, 130, "");
   }
   void TearDown() override {

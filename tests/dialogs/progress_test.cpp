@@ -33,18 +33,10 @@ class ProgressTest : public HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    table::Reset();
-    table::ClearHookTables();
     table::Start();
-    dialogs::ResetProgress();
     // The application's scale (colour display).
     dialogs::SetScale(10, 12, 70, 14, 1, " WITHSCALE");
     dialogs::SetScaleColors(7, 4, 0, 4);
-  }
-  void TearDown() override {
-    dialogs::ResetProgress();
-    table::Reset();
-    HeadlessScreen::TearDown();
   }
   // Creates a table of n records and opens it in the given area, on its first record.
   static void OpenTable(int area, const std::string& name, int n) {

@@ -2,11 +2,17 @@
 // programs export imported and shown in Title order, the export read back by python's csv module,
 // a round trip through an empty catalogue, and the refusals that must leave the files alone.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tmux_session.h"
 
@@ -230,6 +236,72 @@ TEST_F(CompanionsTest, CheckSaysWhenTheCatalogueIsOpenAndWhenThereIsNone) {
                          Quote(ProgramPath()) + " check " + Quote(dir.string()) + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("open in a running folianta"), std::string::npos) << r.output;
+}
+
+// Under a terminal the companions set no screen hooks, so creating the tables, building the
+// indexes, exporting and checking draw nothing: the bytes on the terminal are the messages and
+// data alone, with no escape sequence, no activity mark and no notice among them.
+TEST_F(CompanionsTest, OnATerminalTheBytesAreOnlyTheCompanionsOwn) {
+  // Runs the program with stdin, stdout and stderr on a raw 80 x 25 pseudo-terminal (no line-end
+  // translation), and collects every byte it writes there.
+  auto on_terminal = [&](std::vector<std::string> args) {
+    RunResult result;
+    termios raw{};
+    cfmakeraw(&raw);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, &raw, &size);
+    if (pid < 0) return result;
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm", 1);
+      std::string program = ProgramPath();
+      std::vector<char*> argv{program.data()};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    pollfd p{master, POLLIN, 0};
+    char buf[4096];
+    ssize_t n = 0;
+    while (poll(&p, 1, 20000) > 0 && (n = read(master, buf, sizeof buf)) > 0) {
+      result.output.append(buf, static_cast<size_t>(n));
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  };
+
+  Write("books.csv", "Author,Title\r\nAdams,One\r\nBaker,Two\r\n");
+  RunResult import = on_terminal({"import", "csv", "books.csv"});
+  EXPECT_EQ(import.status, 0);
+  EXPECT_EQ(import.output, "Added 2 books.\n");
+  ASSERT_TRUE(std::filesystem::exists(dir / "FOT.IND"));
+
+  RunResult csv = on_terminal({"export", "csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.output,
+            "AUTHOR,COAUTHOR,TITLE,SUBJECT,EDITION,PUBLISHER,YEAR,CITY,SOURCE,CONDITION,COST,"
+            "VALUE,BUY_DATE,VALUE_DATE,REFERENCE,LOCATION,LOANED_TO,KEY1,KEY2,NOTE1,NOTE2,NOTE3,"
+            "NOTE4,NOTE5,NOTE6,MARK\r\n"
+            "Adams,,ONE,,,,,,,,0.00,0.00,,,,,,,,,,,,,,F\r\n"
+            "Baker,,TWO,,,,,,,,0.00,0.00,,,,,,,,,,,,,,F\r\n");
+
+  std::filesystem::remove(dir / "FOA.IND");
+  RunResult repair = on_terminal({"check", "--repair"});
+  EXPECT_EQ(repair.status, 1);
+  EXPECT_EQ(repair.output,
+            "FOA.IND is missing (start-up builds it)\n"
+            "Faults found: 3 records in 3 tables and 7 index files checked, 1 finding.\n"
+            "Rebuilt FOA.IND.\n");
+  RunResult check = on_terminal({"check"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.output, "Sound: 3 records in 3 tables and 7 index files checked, 0 findings.\n");
 }
 
 }  // namespace

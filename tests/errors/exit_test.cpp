@@ -12,6 +12,7 @@
 #include "errors/guard.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 
 namespace errors {
@@ -41,16 +42,13 @@ void Throwing() {
 class ExitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Reset();
+    platform::ResetAll();
     ran.clear();
     platform::OpenTerminal(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    platform::console::Reset();
   }
   void TearDown() override {
-    platform::headless::Reset();
     platform::CloseTerminal();
-    Reset();
+    platform::ResetAll();
   }
 };
 
@@ -136,13 +134,11 @@ TEST_F(ExitTest, RunGuardedEndsEveryWayOutAlike) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
+    platform::ResetAll();
     Start();
     ran.clear();
     terminal_open_in_exit_proc = false;
     platform::OpenTerminal(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    platform::console::Reset();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunGuarded(c.body), c.status);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.stderr_text);

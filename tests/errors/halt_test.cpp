@@ -8,6 +8,7 @@
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 
 namespace errors {
@@ -19,10 +20,8 @@ using platform::headless::RowText;
 class HaltTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Reset();
+    platform::ResetAll();
     platform::OpenTerminal(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    platform::console::Reset();
     // The screen full of '#' in white on blue shows which rows the band covers.
     for (int row = 0; row < platform::kScreenRows; ++row) {
       for (int col = 0; col < platform::kScreenCols; ++col) {
@@ -32,10 +31,8 @@ class HaltTest : public ::testing::Test {
     Start();
   }
   void TearDown() override {
-    platform::console::Reset();
-    platform::headless::Reset();
     platform::CloseTerminal();
-    Reset();
+    platform::ResetAll();
   }
 
   // Sets the error, expects the halt, returns the code it carried.

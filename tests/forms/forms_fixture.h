@@ -14,6 +14,7 @@
 #include "forms/forms.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "runtime/runtime.h"
@@ -35,16 +36,12 @@ class FormsTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::CloseTerminal();
-    platform::headless::Reset();
+    platform::ResetAll();
     platform::OpenTerminal(platform::Backend::kHeadless);
-    runtime::Reset();
     errors::SetReportAtOnce(false);
-    platform::console::Reset();
-    screen::Reset();
     screen::Start();
     screen::SetBeep(1000, 1, 0);
     base::CountrySettings().century = true;
-    forms::Reset();
     forms::SetCountry(0);
     platform::LocalTime day;
     day.year = 1995;
@@ -56,8 +53,7 @@ class FormsTest : public testing::Test {
   void TearDown() override {
     platform::SetClockSource({});
     platform::CloseTerminal();
-    platform::headless::Reset();
-    forms::Reset();
+    platform::ResetAll();
   }
 
   // Feeds the keys and reads the current level's form.

@@ -7,6 +7,7 @@
 #include "index_fixture.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 
 namespace index_test {
@@ -276,8 +277,7 @@ TEST_F(IndexTest, ABuildCallsTheRecordReadHookTwicePerRecord) {
 
 TEST_F(IndexTest, TheProgressTextShowsEachStageOfABuild) {
   platform::OpenTerminal(platform::Backend::kHeadless);
-  platform::headless::Reset();
-  platform::console::Reset();
+  platform::Reset();
   OpenTable();
   AddAll({"C", "A", "B"});
   indexes::SetProgressText(true);

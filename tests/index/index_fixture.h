@@ -16,6 +16,7 @@
 #include "index/index.h"
 #include "platform/coding.h"
 #include "platform/files.h"
+#include "platform/reset.h"
 #include "runtime/runtime.h"
 #include "support/sandbox.h"
 #include "table/table.h"
@@ -98,20 +99,15 @@ inline HeaderImage HeaderOf(const std::string& bytes) {
 class IndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::Reset();
+    platform::ResetAll();
     errors::SetReportAtOnce(false);
-    table::Reset();
-    table::ClearHookTables();
     table::Start();
-    indexes::Reset();
     indexes::Start();
   }
 
   void TearDown() override {
     platform::ClearIoFaults();
-    indexes::Reset();
-    table::Reset();
-    runtime::Reset();
+    platform::ResetAll();
   }
 
   // Creates ITEMS.DBF (or another name) and opens it in the current area.

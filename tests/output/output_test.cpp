@@ -42,15 +42,8 @@ std::string Row(std::string text) {
 
 class PrintOutputTest : public screen_test::HeadlessScreen {
  protected:
-  void SetUp() override {
-    HeadlessScreen::SetUp();
-    output::Reset();
-    printer::Reset();
-  }
   void TearDown() override {
     runtime::SetIdleProc(nullptr);
-    output::Reset();
-    printer::Reset();
     unsetenv("FOLIANTA_PRINTER");
     HeadlessScreen::TearDown();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -15,16 +16,14 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OpenTerminal(Backend::kHeadless);
-    headless::Reset();
-    console::Reset();
+    ResetAll();
     // A full screen of '.' in attribute 0x17 shows which cells the console touched.
     for (int row = 0; row < kScreenRows; ++row) {
       for (int col = 0; col < kScreenCols; ++col) PutCell(col, row, Cell{'.', 0x17});
     }
   }
   void TearDown() override {
-    console::Reset();
-    headless::Reset();
+    ResetAll();
     CloseTerminal();
   }
 

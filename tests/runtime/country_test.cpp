@@ -7,6 +7,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "platform/reset.h"
 #include "runtime/runtime.h"
 
 namespace runtime {
@@ -28,7 +29,7 @@ class CountryTest : public ::testing::Test {
     } else {
       unsetenv("COUNTRY");
     }
-    Reset();
+    platform::ResetAll();
   }
   bool had_country_ = false;
   std::string saved_;

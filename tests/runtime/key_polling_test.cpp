@@ -6,6 +6,7 @@
 #include "base/country.h"
 #include "errors/errors.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 
@@ -15,14 +16,12 @@ namespace {
 class KeyPollingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Reset();
+    platform::ResetAll();
     platform::OpenTerminal(platform::Backend::kHeadless);
-    platform::headless::Reset();
   }
   void TearDown() override {
-    platform::headless::Reset();
     platform::CloseTerminal();
-    Reset();
+    platform::ResetAll();
   }
 };
 

@@ -8,6 +8,7 @@
 #include "base/country.h"
 #include "errors/errors.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 
@@ -34,7 +35,7 @@ constexpr TickHandler kHandlers[] = {Handler<0>, Handler<1>, Handler<2>, Handler
 class TickChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Reset();
+    platform::ResetAll();
     platform::OpenTerminal(platform::Backend::kHeadless);  // a halt draws here, not on stdout
     Start();
     SetReportAtOnce(false);
@@ -42,8 +43,7 @@ class TickChainTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::CloseTerminal();
-    platform::headless::Reset();
-    Reset();
+    platform::ResetAll();
   }
 
   // Waits (up to a generous limit, never asserting a speed) until handler n has run `more` times.

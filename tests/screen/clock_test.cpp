@@ -12,6 +12,7 @@
 
 #include "datetime/fixed_clock.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
@@ -43,18 +44,13 @@ class ClockTest : public ::testing::Test {
   void SetUp() override {
     datetime::testing::StartErrors();
     platform::OpenTerminal(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    screen::Reset();
     FixClock(At(1994, 12, 19, 21, 5, 7));
     InitClock();
   }
   void TearDown() override {
-    ResetClock();
+    platform::ResetAll();
     platform::SetClockSource({});
-    platform::headless::Reset();
     platform::CloseTerminal();
-    screen::Reset();
-    runtime::Reset();
   }
 
   // Starts the clock, then stops the ticker so that the test delivers the ticks itself. The

@@ -10,6 +10,7 @@
 #include "errors/errors.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
 #include "screen/screen.h"
@@ -21,19 +22,16 @@ class HeadlessScreen : public testing::Test {
   void SetUp() override { Open(false); }
   void TearDown() override {
     platform::CloseTerminal();
-    platform::headless::Reset();
+    platform::ResetAll();
   }
 
   // Reopens the terminal as a colour or a monochrome display.
   void Open(bool monochrome) {
     platform::CloseTerminal();
-    platform::headless::Reset();
+    platform::ResetAll();
     platform::headless::SetMonochrome(monochrome);
     platform::OpenTerminal(platform::Backend::kHeadless);
-    runtime::Reset();
     errors::SetReportAtOnce(false);
-    platform::console::Reset();
-    screen::Reset();
     screen::Start();
   }
 

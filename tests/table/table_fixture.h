@@ -19,6 +19,7 @@
 #include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/reset.h"
 #include "platform/terminal.h"
 #include "platform/ticker.h"
 #include "runtime/runtime.h"
@@ -73,7 +74,7 @@ class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::OpenTerminal(platform::Backend::kHeadless);
-    platform::headless::Reset();
+    platform::ResetAll();
     platform::SetClockSource([] {
       platform::LocalTime t;
       t.year = 1994;
@@ -81,21 +82,17 @@ class TableTest : public ::testing::Test {
       t.day = 19;
       return t;
     });
-    runtime::Reset();
     runtime::Start();
     errors::SetReportAtOnce(false);
     base::CountrySettings().date_format = 0;
     base::CountrySettings().century = true;
-    table::Reset();
-    table::ClearHookTables();
     table::Start();
     screen::InstallEngineHooks();
   }
 
   void TearDown() override {
     platform::ClearIoFaults();
-    table::Reset();
-    runtime::Reset();  // stops the tick thread the error service started
+    platform::ResetAll();  // also stops the tick thread the run-time services started
     platform::SetClockSource({});
   }
 

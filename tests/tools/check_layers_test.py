@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layering check: passes the real tree, fails on each kind of wrong include in a fixture."""
+"""The layering check: passes the real tree, fails on each kind of wrong include and on an error
+code passed as a bare number in a fixture."""
 
 import os
 import shutil
@@ -86,6 +87,25 @@ CASES = [
     ("an include of a folder outside the order fails",
      {"app/main.cpp": includes("util/strings.h")},
      '"util/strings.h": util is not a module of the layer order'),
+    ("named error codes and codes passed on pass",
+     {"table/a.cpp": 'void A(int rc) {\n  Fail(code::kBeyondRange, "x");\n  Fail(rc, "y");\n}\n',
+      "app/b.cpp": 'void B() { errors::SetError(errors::code::kFileExists, "x"); }\n',
+      "index/c.cpp": 'void C(int n) { FailDelete(d, 1644); FailRead(d, 100 + n); }\n',
+      "schema/d.cpp": 'bool D() { return Fail("a quote", 12); }\n',
+      "browse/e.cpp": 'void E(int code) { ReportError(code, "z"); }\n'},
+     None),
+    ("a bare number passed to SetError fails",
+     {"app/reports.cpp": 'void R() {\n  errors::SetError(80, "Error creating");\n}\n'},
+     'src/app/reports.cpp:2: errors::SetError(80, ...): an error code passed as a bare number'),
+    ("a bare negative number on the line after SetError( fails",
+     {"errors/guard.cpp": 'void G() {\n  SetError(\n      -1, "x");\n}\n'},
+     'src/errors/guard.cpp:3: SetError(-1, ...): an error code passed as a bare number'),
+    ("a bare number passed to an engine's Fail fails",
+     {"index/sets.cpp": 'void S() { Fail(220, "Index Order"); }\n'},
+     'src/index/sets.cpp:1: Fail(220, ...): an error code passed as a bare number'),
+    ("a bare number passed to the browser's ReportError fails",
+     {"browse/options.cpp": 'void O() { ReportError(254, "Data definition missing"); }\n'},
+     'src/browse/options.cpp:1: ReportError(254, ...): an error code passed as a bare number'),
 ]
 
 
@@ -117,6 +137,18 @@ class CheckLayersTest(unittest.TestCase):
             self.assertEqual(len(err.splitlines()), 1, err)
             self.assertIn('src/base/text.cpp:', err)
             self.assertIn('"app/state.h": wrong-way include, base is below app', err)
+
+    def test_a_bare_error_code_planted_in_a_copy_of_the_tree_fails(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, "src")
+            shutil.copytree(os.path.join(SOURCE, "src"), src)
+            with open(os.path.join(src, "table", "pack.cpp"), "a") as f:
+                f.write('namespace table {\nvoid Planted() { errors::SetError(217, "x"); }\n}\n')
+            code, err = run_check(src)
+            self.assertEqual(code, 1)
+            self.assertEqual(len(err.splitlines()), 1, err)
+            self.assertIn('src/table/pack.cpp:', err)
+            self.assertIn('errors::SetError(217, ...): an error code passed as a bare number', err)
 
     def test_a_new_module_is_one_line_of_modules_txt(self):
         with tempfile.TemporaryDirectory() as tmp:
