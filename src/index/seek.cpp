@@ -229,9 +229,9 @@ void SyncControlling() {
   if (MappedToRecord(s, key)) return;
   std::string shown = '"' + base::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) {
-    Fail(212, "Key: " + shown);
+    FailDamaged(d, 212, "Key: " + shown);
   }
-  if (!WalkToRecord(s, key)) Fail(212, "Record with key: " + shown);
+  if (!WalkToRecord(s, key)) FailDamaged(d, 212, "Record with key: " + shown);
 }
 
 bool WalkToStoredKey(const Slot& s, std::string_view key) {
