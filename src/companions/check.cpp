@@ -41,9 +41,8 @@ struct CheckJob {
   std::vector<std::string> failed_indexes;
   std::vector<std::string> sound_tables;  // readable enough for their indexes to be checked
 };
-CheckJob job;
 
-void Report(const std::string& file, const std::string& text) {
+void Report(CheckJob& job, const std::string& file, const std::string& text) {
   std::printf("%s %s\n", file.c_str(), ToUtf8(text).c_str());
   ++job.findings;
 }
@@ -94,8 +93,9 @@ const char* FieldFault(const table::FieldEntry& field, std::string_view bytes) {
   }
 }
 
-void CheckRecords(const std::string& name, platform::File& file, const table::DbfHeader& header,
-                  const std::vector<table::FieldEntry>& fields, int32_t whole) {
+void CheckRecords(CheckJob& job, const std::string& name, platform::File& file,
+                  const table::DbfHeader& header, const std::vector<table::FieldEntry>& fields,
+                  int32_t whole) {
   constexpr int32_t kBlockRecords = 1024;
   std::vector<uint8_t> block;
   int faults = 0;
@@ -107,7 +107,7 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
       size_t got = 0;
       uint64_t at = header.header_length + static_cast<uint64_t>(n - 1) * header.record_length;
       if (file.ReadAt(at, block.data(), block.size(), &got) != 0 || got != block.size()) {
-        Report(name, "records from " + std::to_string(n) + ": cannot be read");
+        Report(job, name, "records from " + std::to_string(n) + ": cannot be read");
         return;
       }
     }
@@ -116,7 +116,7 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
                            header.record_length);
     auto found = [&](const std::string& fault) {
       if (++faults <= kMaxRecordFindings) {
-        Report(name, "record " + std::to_string(n) + ": " + fault);
+        Report(job, name, "record " + std::to_string(n) + ": " + fault);
       } else {
         ++job.findings;
       }
@@ -135,11 +135,12 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
 }
 
 // The table file read as bytes; true when its header and size let its indexes be checked.
-bool CheckTable(const std::string& name) {
+bool CheckTable(CheckJob& job, const std::string& name) {
   platform::File file;
   if (int rc = file.Open(platform::ResolvePath(name), platform::File::Mode::kRead); rc != 0) {
-    Report(name, platform::FileExists(name) ? "cannot be opened (error " + std::to_string(rc) + ")"
-                                            : "is missing");
+    Report(job, name,
+           platform::FileExists(name) ? "cannot be opened (error " + std::to_string(rc) + ")"
+                                      : "is missing");
     return false;
   }
   std::vector<uint8_t> head(65536);
@@ -151,13 +152,13 @@ bool CheckTable(const std::string& name) {
   std::vector<table::FieldEntry> fields;
   head.resize(got);
   if (table::DecodeHeader(head, &header, &fields).status != table::DecodeStatus::kOk) {
-    Report(name, "header: not a table");
+    Report(job, name, "header: not a table");
     return false;
   }
   bool usable = true;
   std::string layout = schema::LayoutDifference(name, fields);
   if (!layout.empty()) {
-    Report(name, "header: " + layout);
+    Report(job, name, "header: " + layout);
     usable = false;
   }
   uint64_t end =
@@ -166,20 +167,21 @@ bool CheckTable(const std::string& name) {
                       ? 0
                       : static_cast<int64_t>((size - header.header_length) / header.record_length);
   if (whole < header.record_count) {
-    Report(name, "header: counts " + std::to_string(header.record_count) +
-                     " records, the file holds " + std::to_string(whole));
+    Report(job, name,
+           "header: counts " + std::to_string(header.record_count) + " records, the file holds " +
+               std::to_string(whole));
     usable = false;
   } else if (whole > header.record_count) {
-    Report(name, "header: counts " + std::to_string(header.record_count) +
-                     " records, the file holds " + std::to_string(whole - header.record_count) +
-                     " more beyond the count");
+    Report(job, name,
+           "header: counts " + std::to_string(header.record_count) + " records, the file holds " +
+               std::to_string(whole - header.record_count) + " more beyond the count");
   }
   uint8_t mark = 0;
   if (size > end && (file.ReadAt(end, &mark, 1, &got) != 0 || mark != kEndMark)) {
-    Report(name, "end mark missing after record " + std::to_string(header.record_count));
+    Report(job, name, "end mark missing after record " + std::to_string(header.record_count));
   }
   int32_t checked = static_cast<int32_t>(std::min<int64_t>(whole, header.record_count));
-  CheckRecords(name, file, header, fields, checked);
+  CheckRecords(job, name, file, header, fields, checked);
   job.records += checked;
   return usable;
 }
@@ -210,9 +212,10 @@ std::vector<std::vector<uint64_t>> KeyHashes(
   return hashes;
 }
 
-void CheckIndex(const schema::CatalogueIndex& index, const std::vector<uint64_t>& hashes) {
+void CheckIndex(CheckJob& job, const schema::CatalogueIndex& index,
+                const std::vector<uint64_t>& hashes) {
   if (!platform::FileExists(index.file)) {
-    Report(index.file, "is missing (start-up builds it)");
+    Report(job, index.file, "is missing (start-up builds it)");
     job.failed_indexes.push_back(index.file);
     return;
   }
@@ -235,15 +238,15 @@ void CheckIndex(const schema::CatalogueIndex& index, const std::vector<uint64_t>
                                                         indexes::CheckScope::kTree, expect);
   int before = job.findings;
   if (result.open_code != 0) {
-    Report(index.file, "cannot be opened (error " + std::to_string(result.open_code) + ")");
+    Report(job, index.file, "cannot be opened (error " + std::to_string(result.open_code) + ")");
   }
   for (const indexes::Finding& finding : result.findings) {
-    Report(index.file, indexes::FindingText(finding));
+    Report(job, index.file, indexes::FindingText(finding));
   }
   if (result.open_code == 0 && result.findings.empty()) {
     for (int32_t n = 1; n <= count; ++n) {
       if (seen[n] == 1) continue;
-      Report(index.file,
+      Report(job, index.file,
              "record " + std::to_string(n) +
                  (seen[n] == 0 ? " is not in the index"
                                : " is in the index " + std::to_string(seen[n]) + " times"));
@@ -252,11 +255,11 @@ void CheckIndex(const schema::CatalogueIndex& index, const std::vector<uint64_t>
   if (job.findings > before) job.failed_indexes.push_back(index.file);
 }
 
-void CheckIndexesOf(const std::string& table_name) {
+void CheckIndexesOf(CheckJob& job, const std::string& table_name) {
   try {
     OpenTableInArea1(table_name);
   } catch (const Failure& failure) {
-    Report(table_name, failure.text);
+    Report(job, table_name, failure.text);
     return;
   }
   std::vector<const schema::CatalogueIndex*> of_table;
@@ -264,11 +267,11 @@ void CheckIndexesOf(const std::string& table_name) {
     if (table_name == index.table) of_table.push_back(&index);
   }
   std::vector<std::vector<uint64_t>> hashes = KeyHashes(of_table);
-  for (size_t i = 0; i < of_table.size(); ++i) CheckIndex(*of_table[i], hashes[i]);
+  for (size_t i = 0; i < of_table.size(); ++i) CheckIndex(job, *of_table[i], hashes[i]);
   table::CloseDbf();
 }
 
-int Repair() {
+int Repair(const CheckJob& job) {
   if (job.failed_indexes.empty()) return job.findings == 0 ? 0 : kExitFault;
   table::SetReadOnly(false);
   for (const std::string& name : job.failed_indexes) {
@@ -279,7 +282,7 @@ int Repair() {
   return kExitFault;
 }
 
-int Check() {
+int Check(CheckJob& job) {
   if (!job.dir.empty() && platform::ChangeDirectory(job.dir) != 0) {
     Complain("check: cannot enter " + job.dir);
     return kExitCannot;
@@ -293,19 +296,19 @@ int Check() {
   }
   table::SetReadOnly(true);
   for (const char* name : kTables) {
-    if (CheckTable(name)) CheckIndexesOf(name);
+    if (CheckTable(job, name)) CheckIndexesOf(job, name);
   }
   std::printf("%s: %lld records in 3 tables and 7 index files checked, %d finding%s.\n",
               job.findings == 0 ? "Sound" : "Faults found", static_cast<long long>(job.records),
               job.findings, job.findings == 1 ? "" : "s");
-  if (job.repair) return Repair();
+  if (job.repair) return Repair(job);
   return job.findings == 0 ? 0 : kExitFault;
 }
 
 }  // namespace
 
 int CheckCommand(const std::vector<std::string_view>& args) {
-  job = CheckJob();
+  CheckJob job;
   for (std::string_view arg : args) {
     if (arg == "--repair") {
       job.repair = true;
@@ -316,7 +319,7 @@ int CheckCommand(const std::vector<std::string_view>& args) {
       return kExitCannot;
     }
   }
-  return Run(Check);
+  return Run([&job] { return Check(job); });
 }
 
 }  // namespace companions

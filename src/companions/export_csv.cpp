@@ -39,14 +39,13 @@ struct ExportJob {
   std::string file;  // empty: standard output
   bool deleted = false;
 };
-ExportJob job;
 
 // The record numbers of the table in the order of its key.
-std::vector<int32_t> OrderedRecords() {
+std::vector<int32_t> OrderedRecords(std::string (*key)()) {
   std::vector<std::pair<std::string, int32_t>> keyed;
   keyed.reserve(table::RecCount());
   for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
-    keyed.emplace_back(job.what->key(), table::RecNo());
+    keyed.emplace_back(key(), table::RecNo());
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<int32_t> records;
@@ -117,13 +116,13 @@ class Output {
   bool ok_ = true;
 };
 
-int WriteCsv(std::FILE* stream) {
+int WriteCsv(const ExportJob& job, std::FILE* stream) {
   const std::vector<table::FieldEntry> fields = schema::CatalogueFields(job.what->table);
   Output out(stream);
   std::vector<std::string> names;
   for (const table::FieldEntry& field : fields) names.push_back(field.name);
   out.buffer() += schema::csv::Record(names);
-  for (int32_t record : OrderedRecords()) {
+  for (int32_t record : OrderedRecords(job.what->key)) {
     table::GO(record);
     std::string_view bytes = table::FileRecord();
     if (bytes.empty() || (bytes[0] == '*' && !job.deleted)) continue;
@@ -141,7 +140,7 @@ int WriteCsv(std::FILE* stream) {
   return kExitCannot;
 }
 
-int Export() {
+int Export(const ExportJob& job) {
   if (!table::FileExists(job.what->table)) {
     Complain("no catalogue here: " + std::string(job.what->table) + " not found");
     return kExitCannot;
@@ -151,13 +150,13 @@ int Export() {
     return kExitCannot;
   }
   OpenTableInArea1(job.what->table);
-  if (job.file.empty()) return WriteCsv(stdout);
+  if (job.file.empty()) return WriteCsv(job, stdout);
   std::FILE* stream = std::fopen(job.file.c_str(), "wb");
   if (stream == nullptr) {
     Complain("cannot create " + job.file);
     return kExitCannot;
   }
-  int status = WriteCsv(stream);
+  int status = WriteCsv(job, stream);
   if (std::fclose(stream) != 0 && status == 0) {
     Complain("cannot write " + job.file);
     status = kExitCannot;
@@ -168,7 +167,7 @@ int Export() {
 }  // namespace
 
 int ExportCommand(const std::vector<std::string_view>& args) {
-  job = ExportJob();
+  ExportJob job;
   for (std::string_view arg : args) {
     if (arg == "--deleted") {
       job.deleted = true;
@@ -191,7 +190,7 @@ int ExportCommand(const std::vector<std::string_view>& args) {
     Complain("export: name the table (csv, want or contact)");
     return kExitCannot;
   }
-  return Run(Export);
+  return Run([&job] { return Export(job); });
 }
 
 }  // namespace companions
