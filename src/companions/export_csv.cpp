@@ -3,7 +3,9 @@
 // Text loses its trailing blanks, dates are written as ISO 8601 (YYYY-MM-DD), numbers as the
 // table holds them (a decimal point), logicals as T or F; deleted records are left out unless
 // --deleted is given. The order is taken from the key makers, not from the index files, so a
-// stale or missing index cannot change or stop the export and nothing is written.
+// stale or missing index cannot change or stop the export. The table is opened for reading only
+// and nothing of the catalogue is written: a table left as the start of the program would repair
+// it is exported as it stands (its counted records), and standard error says so.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -99,13 +101,14 @@ class Output {
  public:
   explicit Output(std::FILE* stream) : stream_(stream) {}
   std::string& buffer() { return buffer_; }
-  void Written() {
-    if (buffer_.size() >= kChunk) Flush();
-  }
+  // Writes the buffer out once it holds a chunk; false once a write has failed (the rest would
+  // go nowhere either).
+  bool Written() { return buffer_.size() < kChunk ? ok_ : Flush(); }
+  // Everything so far in the stream's file (the stream's own buffer flushed too).
   bool Flush() {
     bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size();
     buffer_.clear();
-    ok_ = ok_ && ok;
+    ok_ = ok_ && ok && std::fflush(stream_) == 0;
     return ok_;
   }
 
@@ -116,7 +119,8 @@ class Output {
   bool ok_ = true;
 };
 
-int WriteCsv(const ExportJob& job, std::FILE* stream) {
+// Writes the table as CSV; false when a write failed.
+bool WriteCsv(const ExportJob& job, std::FILE* stream) {
   const std::vector<table::FieldEntry> fields = schema::CatalogueFields(job.what->table);
   Output out(stream);
   std::vector<std::string> names;
@@ -133,11 +137,9 @@ int WriteCsv(const ExportJob& job, std::FILE* stream) {
       offset += fields[i].length;
     }
     out.buffer() += "\r\n";
-    out.Written();
+    if (!out.Written()) break;
   }
-  if (out.Flush()) return 0;
-  Complain("cannot write the CSV output");
-  return kExitCannot;
+  return out.Flush();
 }
 
 int Export(const ExportJob& job) {
@@ -150,18 +152,25 @@ int Export(const ExportJob& job) {
     return kExitCannot;
   }
   OpenTableInArea1(job.what->table);
-  if (job.file.empty()) return WriteCsv(job, stdout);
+  if (table::RecordsBeyondCount() > 0) {
+    Complain("export: " + std::string(job.what->table) +
+             " holds a record beyond its header's count, left by an append that did not finish;"
+             " exported as the header counts it, without that record");
+  }
+  if (job.file.empty()) {
+    if (WriteCsv(job, stdout)) return 0;
+    Complain("cannot write the CSV output");
+    return kExitCannot;
+  }
   std::FILE* stream = std::fopen(job.file.c_str(), "wb");
   if (stream == nullptr) {
     Complain("cannot create " + job.file);
     return kExitCannot;
   }
-  int status = WriteCsv(job, stream);
-  if (std::fclose(stream) != 0 && status == 0) {
-    Complain("cannot write " + job.file);
-    status = kExitCannot;
-  }
-  return status;
+  const bool written = WriteCsv(job, stream);
+  if (std::fclose(stream) == 0 && written) return 0;
+  Complain("cannot write " + job.file);
+  return kExitCannot;
 }
 
 }  // namespace

@@ -354,7 +354,11 @@ int Import(ImportJob& job) {
   if (!ReadFile(job)) return kExitCannot;
   ImportBooks(job);
   Report(job);
-  return 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  Complain("import: cannot write to standard output; " +
+           (job.dry_run ? std::string("nothing was added")
+                        : std::to_string(job.books) + " book(s) were added"));
+  return kExitCannot;
 }
 
 }  // namespace
