@@ -8,8 +8,10 @@
 // links, parents, order, key count), each stored key against the key its record gives now, and
 // every record of the table present exactly once. One line per finding names the file and the
 // record or node; a summary line ends the run. Exit 0 when sound, 1 with findings, 2 when the
-// catalogue could not be read. --repair then rebuilds the index files that failed, as start-up
-// does, under the tables' lock.
+// catalogue could not be read. An index is judged as start-up judges it (schema::IndexExpect),
+// over the whole tree, so what start-up would refuse check reports. --repair then rebuilds the
+// index files that failed and mends the tables as start-up does (a record an append left beyond
+// the count, or a record cut short), under the tables' lock.
 #include "index/check.h"
 
 #include <algorithm>
@@ -39,7 +41,7 @@ struct CheckJob {
   int findings = 0;
   int64_t records = 0;
   std::vector<std::string> failed_indexes;
-  std::vector<std::string> sound_tables;  // readable enough for their indexes to be checked
+  std::vector<std::string> tables_to_mend;  // with leftovers that start-up cuts off
 };
 
 void Report(CheckJob& job, const std::string& file, const std::string& text) {
@@ -134,6 +136,41 @@ void CheckRecords(CheckJob& job, const std::string& name, platform::File& file,
   }
 }
 
+// What follows the counted records: nothing, the end mark, or what an append that did not
+// finish leaves (its whole record, uncounted, or a part of it), which the open for writing of
+// start-up cuts off. More than one record beyond the count is no such leftover (start-up refuses
+// the table).
+void CheckTail(CheckJob& job, const std::string& name, platform::File& file,
+               const table::DbfHeader& header, uint64_t size, int64_t whole) {
+  const uint64_t end =
+      header.header_length + static_cast<uint64_t>(header.record_count) * header.record_length;
+  const std::string count = std::to_string(header.record_count);
+  if (whole > header.record_count) {
+    const int64_t beyond = whole - header.record_count;
+    std::string text = "header: counts " + count + " records, the file holds " +
+                       std::to_string(beyond) + " more beyond the count";
+    if (beyond == 1) {
+      text += " (left by an append that did not finish; start-up drops it)";
+      job.tables_to_mend.push_back(name);
+    }
+    Report(job, name, text);
+    return;
+  }
+  if (size <= end) return;
+  if (size > end + 1) {
+    Report(job, name,
+           "after record " + count + ": " + std::to_string(size - end) +
+               " bytes of a record cut short where the end mark belongs (start-up cuts them off)");
+    job.tables_to_mend.push_back(name);
+    return;
+  }
+  uint8_t mark = 0;
+  size_t got = 0;
+  if (file.ReadAt(end, &mark, 1, &got) != 0 || mark != kEndMark) {
+    Report(job, name, "end mark missing after record " + count);
+  }
+}
+
 // The table file read as bytes; true when its header and size let its indexes be checked.
 bool CheckTable(CheckJob& job, const std::string& name) {
   platform::File file;
@@ -161,8 +198,6 @@ bool CheckTable(CheckJob& job, const std::string& name) {
     Report(job, name, "header: " + layout);
     usable = false;
   }
-  uint64_t end =
-      header.header_length + static_cast<uint64_t>(header.record_count) * header.record_length;
   int64_t whole = size < header.header_length
                       ? 0
                       : static_cast<int64_t>((size - header.header_length) / header.record_length);
@@ -171,14 +206,8 @@ bool CheckTable(CheckJob& job, const std::string& name) {
            "header: counts " + std::to_string(header.record_count) + " records, the file holds " +
                std::to_string(whole));
     usable = false;
-  } else if (whole > header.record_count) {
-    Report(job, name,
-           "header: counts " + std::to_string(header.record_count) + " records, the file holds " +
-               std::to_string(whole - header.record_count) + " more beyond the count");
-  }
-  uint8_t mark = 0;
-  if (size > end && (file.ReadAt(end, &mark, 1, &got) != 0 || mark != kEndMark)) {
-    Report(job, name, "end mark missing after record " + std::to_string(header.record_count));
+  } else {
+    CheckTail(job, name, file, header, size, whole);
   }
   int32_t checked = static_cast<int32_t>(std::min<int64_t>(whole, header.record_count));
   CheckRecords(job, name, file, header, fields, checked);
@@ -193,12 +222,6 @@ uint64_t KeyHash(std::string_view key) {
   return std::hash<std::string_view>{}(key);
 }
 
-std::string PaddedKey(const schema::CatalogueIndex& index) {
-  std::string key = index.key_maker();
-  key.resize(schema::kKeyLength, ' ');
-  return key;
-}
-
 // For each index, every record's key hash by record number, made in one pass through the table.
 std::vector<std::vector<uint64_t>> KeyHashes(
     const std::vector<const schema::CatalogueIndex*>& indexes) {
@@ -206,7 +229,7 @@ std::vector<std::vector<uint64_t>> KeyHashes(
   std::vector<std::vector<uint64_t>> hashes(indexes.size(), std::vector<uint64_t>(count + 1));
   for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
     for (size_t i = 0; i < indexes.size(); ++i) {
-      hashes[i][static_cast<size_t>(table::RecNo())] = KeyHash(PaddedKey(*indexes[i]));
+      hashes[i][static_cast<size_t>(table::RecNo())] = KeyHash(indexes[i]->key_maker());
     }
   }
   return hashes;
@@ -221,15 +244,9 @@ void CheckIndex(CheckJob& job, const schema::CatalogueIndex& index,
   }
   const int32_t count = table::RecCount();
   std::vector<int> seen(static_cast<size_t>(count) + 1, 0);
-  indexes::CheckExpect expect;
-  expect.key_len = schema::kKeyLength;
-  expect.record_count = count;
+  indexes::CheckExpect expect = schema::IndexExpect(index.key_maker);
   expect.key_is = [&hashes](int32_t recno, std::string_view key) {
     return KeyHash(key) == hashes[static_cast<size_t>(recno)];
-  };
-  expect.key_of = [&index](int32_t recno) {
-    table::GO(recno);
-    return PaddedKey(index);
   };
   expect.visit = [&seen, count](const indexes::Node& node, int) {
     if (node.Real() && node.recno >= 1 && node.recno <= count) ++seen[node.recno];
@@ -271,13 +288,21 @@ void CheckIndexesOf(CheckJob& job, const std::string& table_name) {
   table::CloseDbf();
 }
 
+// Start-up's own work on what failed: the index files built anew, the tables opened for writing.
 int Repair(const CheckJob& job) {
-  if (job.failed_indexes.empty()) return job.findings == 0 ? 0 : kExitFault;
-  table::SetReadOnly(false);
+  if (job.failed_indexes.empty() && job.tables_to_mend.empty()) {
+    return job.findings == 0 ? 0 : kExitFault;
+  }
   for (const std::string& name : job.failed_indexes) {
     if (platform::FileExists(name)) platform::EraseFile(name);
   }
   schema::OpenCatalogue();
+  for (const std::string& name : job.tables_to_mend) {
+    table::SelectAlias(name.substr(0, name.find('.')));
+    const int32_t count = table::RecCount();
+    std::printf("Cut %s back to the %d record%s its header counts.\n", name.c_str(), count,
+                count == 1 ? "" : "s");
+  }
   for (const std::string& name : job.failed_indexes) std::printf("Rebuilt %s.\n", name.c_str());
   return kExitFault;
 }
@@ -294,7 +319,6 @@ int Check(CheckJob& job) {
   if (platform::LockedByAnother("FO.DBF")) {
     std::printf("The catalogue is open in a running folianta; a change may be under way.\n");
   }
-  table::SetReadOnly(true);
   for (const char* name : kTables) {
     if (CheckTable(job, name)) CheckIndexesOf(job, name);
   }

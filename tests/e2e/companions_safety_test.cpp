@@ -1,6 +1,6 @@
 // The companions on the real binary where they could harm the catalogue: started with a standard
 // descriptor closed, writing to a full device, exporting a table an append left unfinished or a
-// catalogue nobody may write.
+// catalogue nobody may write, and checking and repairing what start-up would refuse or mend.
 // Every case compares the catalogue's files byte for byte.
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr long kFoRecord = 985;
+constexpr long kNode = 71;  // index record size: key length 50 + 21
 
 struct Spawned {
   int status = -1;
@@ -204,6 +206,72 @@ TEST_F(CompanionSafetyTest, ExportWorksOnAReadOnlyCatalogue) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(Has(r.out, "\r\nAuthor 1,,TITLE 2,Fiction,")) << r.out;
   EXPECT_TRUE(ReadFile(ro / "FO.DBF") == before) << "export changed FO.DBF";
+}
+
+// An empty index whose file was cut to its header record: start-up cannot open it, so check
+// reports it and --repair builds it anew.
+TEST_F(CompanionSafetyTest, CheckFindsWhatStartUpWouldRefuse) {
+  Catalogue(0);
+  fs::resize_file(dir / "FOA.IND", kNode);
+  Spawned r = Spawn({"check"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.out, "FOA.IND header: the file holds no root node\n")) << r.out;
+  r = Spawn({"check", "--repair"}, dir);
+  EXPECT_TRUE(Has(r.out, "Rebuilt FOA.IND.\n")) << r.out;
+  EXPECT_EQ(fs::file_size(dir / "FOA.IND"), 2u * kNode);
+  r = Spawn({"check"}, dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+struct Leftover {
+  const char* name;
+  long cut_or_count;  // bytes written over the end mark, or the header's count
+  const char* finding;
+};
+
+// What an append that did not finish leaves: check reports it, goes on to the indexes (one of
+// which is damaged here too), changes nothing, and --repair mends the table as start-up does.
+TEST_F(CompanionSafetyTest, CheckReportsAndRepairsWhatAnUnfinishedAppendLeaves) {
+  Catalogue(3);
+  const size_t header = Bytes("FO.DBF").size() - 3 * kFoRecord - 1;
+  const std::string sound = Bytes("FO.DBF");
+  const Leftover cases[] = {
+      {"a record cut short", 300,
+       "FO.DBF after record 3: 300 bytes of a record cut short where the end mark belongs "
+       "(start-up cuts them off)\n"},
+      {"a record not counted", 2,
+       "FO.DBF header: counts 2 records, the file holds 1 more beyond the count (left by an "
+       "append that did not finish; start-up drops it)\n"},
+  };
+  for (const Leftover& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("FO.DBF", sound);
+    long records = 3;
+    if (c.cut_or_count == 300) {
+      Write("FO.DBF", sound.substr(0, sound.size() - 1) + std::string(300, ' '));
+    } else {
+      Patch(dir / "FO.DBF", 4, Le32(c.cut_or_count));
+      records = c.cut_or_count;
+    }
+    Patch(dir / "FOT.IND", kNode + 12, Le32(99));  // node 1's Left
+    const std::string damaged = Bytes("FO.DBF");
+    Spawned r = Spawn({"check"}, dir);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r.out, c.finding)) << r.out;
+    EXPECT_TRUE(Has(r.out, "FOT.IND node 1: links to node 99")) << r.out;
+    EXPECT_FALSE(Has(r.out + r.err, "Error #")) << r.out << r.err;
+    EXPECT_TRUE(Bytes("FO.DBF") == damaged) << "check changed FO.DBF";
+
+    r = Spawn({"check", "--repair"}, dir);
+    EXPECT_TRUE(Has(r.out, "Cut FO.DBF back to the " + std::to_string(records) +
+                               " records its header counts.\n"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "Rebuilt FOT.IND.\n")) << r.out;
+    EXPECT_EQ(Bytes("FO.DBF").size(), header + records * kFoRecord + 1);
+    EXPECT_EQ(Bytes("FO.DBF").back(), '\x1A');
+    r = Spawn({"check"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+  }
 }
 
 }  // namespace
