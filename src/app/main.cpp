@@ -6,7 +6,9 @@
 //   folianta --version  the version line
 //
 // Exit status: 0, the error code of a halt, 1 without an interactive terminal, 2 for a wrong
-// option; a terminating signal ends the program with that signal after the terminal is restored.
+// option or text that could not be written; a terminating signal ends the program with that
+// signal after the terminal is restored. Descriptors 0, 1 and 2 are made safe first (see
+// platform::OpenStandardDescriptors), for every command.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "companions/companions.h"
 #include "errors/guard.h"
 #include "platform/keys.h"
+#include "platform/system.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -46,14 +49,17 @@ constexpr std::string_view kUsage =
 
 constexpr int kExitNoTerminal = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNotWritten = 2;
 
 constexpr uint8_t kTitleAttr = 0x1F;  // bright white on blue
 constexpr uint8_t kTextAttr = 0x07;
 constexpr uint8_t kHintAttr = 0x70;
 constexpr uint8_t kEsc = 27;
 
-void Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+// True when the whole text reached the stream's file.
+bool Print(std::FILE* stream, std::string_view text) {
+  bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written;
 }
 
 // Writes CP437 text on a row from a column, the rest of the row cleared, in one attribute.
@@ -136,6 +142,7 @@ int RunOnTerminal(void (*body)()) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::OpenStandardDescriptors()) return kExitNotWritten;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return RunOnTerminal(Catalogue);
   std::vector<std::string_view> rest(args.begin() + 1, args.end());
@@ -143,12 +150,10 @@ int main(int argc, char** argv) {
   if (args[0] == "import") return companions::ImportCommand(rest);
   if (args[0] == "check") return companions::CheckCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
-    Print(stdout, kVersion);
-    return 0;
+    return Print(stdout, kVersion) ? 0 : kExitNotWritten;
   }
   if (args.size() == 1 && args[0] == "--help") {
-    Print(stdout, kUsage);
-    return 0;
+    return Print(stdout, kUsage) ? 0 : kExitNotWritten;
   }
   if (args.size() == 1 && args[0] == "--keys") return RunOnTerminal(KeysScreen);
   std::string message = "folianta: unknown option '" + std::string(args[0]) + "'";

@@ -8,8 +8,10 @@
 // links, parents, order, key count), each stored key against the key its record gives now, and
 // every record of the table present exactly once. One line per finding names the file and the
 // record or node; a summary line ends the run. Exit 0 when sound, 1 with findings, 2 when the
-// catalogue could not be read. --repair then rebuilds the index files that failed, as start-up
-// does, under the tables' lock.
+// catalogue could not be read. An index is judged as start-up judges it (schema::IndexExpect),
+// over the whole tree, so what start-up would refuse check reports. --repair then rebuilds the
+// index files that failed and mends the tables as start-up does (a record an append left beyond
+// the count, or a record cut short), under the tables' lock.
 #include "index/check.h"
 
 #include <algorithm>
@@ -39,11 +41,10 @@ struct CheckJob {
   int findings = 0;
   int64_t records = 0;
   std::vector<std::string> failed_indexes;
-  std::vector<std::string> sound_tables;  // readable enough for their indexes to be checked
+  std::vector<std::string> tables_to_mend;  // with leftovers that start-up cuts off
 };
-CheckJob job;
 
-void Report(const std::string& file, const std::string& text) {
+void Report(CheckJob& job, const std::string& file, const std::string& text) {
   std::printf("%s %s\n", file.c_str(), ToUtf8(text).c_str());
   ++job.findings;
 }
@@ -94,8 +95,9 @@ const char* FieldFault(const table::FieldEntry& field, std::string_view bytes) {
   }
 }
 
-void CheckRecords(const std::string& name, platform::File& file, const table::DbfHeader& header,
-                  const std::vector<table::FieldEntry>& fields, int32_t whole) {
+void CheckRecords(CheckJob& job, const std::string& name, platform::File& file,
+                  const table::DbfHeader& header, const std::vector<table::FieldEntry>& fields,
+                  int32_t whole) {
   constexpr int32_t kBlockRecords = 1024;
   std::vector<uint8_t> block;
   int faults = 0;
@@ -107,7 +109,7 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
       size_t got = 0;
       uint64_t at = header.header_length + static_cast<uint64_t>(n - 1) * header.record_length;
       if (file.ReadAt(at, block.data(), block.size(), &got) != 0 || got != block.size()) {
-        Report(name, "records from " + std::to_string(n) + ": cannot be read");
+        Report(job, name, "records from " + std::to_string(n) + ": cannot be read");
         return;
       }
     }
@@ -116,7 +118,7 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
                            header.record_length);
     auto found = [&](const std::string& fault) {
       if (++faults <= kMaxRecordFindings) {
-        Report(name, "record " + std::to_string(n) + ": " + fault);
+        Report(job, name, "record " + std::to_string(n) + ": " + fault);
       } else {
         ++job.findings;
       }
@@ -134,12 +136,48 @@ void CheckRecords(const std::string& name, platform::File& file, const table::Db
   }
 }
 
+// What follows the counted records: nothing, the end mark, or what an append that did not
+// finish leaves (its whole record, uncounted, or a part of it), which the open for writing of
+// start-up cuts off. More than one record beyond the count is no such leftover (start-up refuses
+// the table).
+void CheckTail(CheckJob& job, const std::string& name, platform::File& file,
+               const table::DbfHeader& header, uint64_t size, int64_t whole) {
+  const uint64_t end =
+      header.header_length + static_cast<uint64_t>(header.record_count) * header.record_length;
+  const std::string count = std::to_string(header.record_count);
+  if (whole > header.record_count) {
+    const int64_t beyond = whole - header.record_count;
+    std::string text = "header: counts " + count + " records, the file holds " +
+                       std::to_string(beyond) + " more beyond the count";
+    if (beyond == 1) {
+      text += " (left by an append that did not finish; start-up drops it)";
+      job.tables_to_mend.push_back(name);
+    }
+    Report(job, name, text);
+    return;
+  }
+  if (size <= end) return;
+  if (size > end + 1) {
+    Report(job, name,
+           "after record " + count + ": " + std::to_string(size - end) +
+               " bytes of a record cut short where the end mark belongs (start-up cuts them off)");
+    job.tables_to_mend.push_back(name);
+    return;
+  }
+  uint8_t mark = 0;
+  size_t got = 0;
+  if (file.ReadAt(end, &mark, 1, &got) != 0 || mark != kEndMark) {
+    Report(job, name, "end mark missing after record " + count);
+  }
+}
+
 // The table file read as bytes; true when its header and size let its indexes be checked.
-bool CheckTable(const std::string& name) {
+bool CheckTable(CheckJob& job, const std::string& name) {
   platform::File file;
   if (int rc = file.Open(platform::ResolvePath(name), platform::File::Mode::kRead); rc != 0) {
-    Report(name, platform::FileExists(name) ? "cannot be opened (error " + std::to_string(rc) + ")"
-                                            : "is missing");
+    Report(job, name,
+           platform::FileExists(name) ? "cannot be opened (error " + std::to_string(rc) + ")"
+                                      : "is missing");
     return false;
   }
   std::vector<uint8_t> head(65536);
@@ -151,35 +189,28 @@ bool CheckTable(const std::string& name) {
   std::vector<table::FieldEntry> fields;
   head.resize(got);
   if (table::DecodeHeader(head, &header, &fields).status != table::DecodeStatus::kOk) {
-    Report(name, "header: not a table");
+    Report(job, name, "header: not a table");
     return false;
   }
   bool usable = true;
   std::string layout = schema::LayoutDifference(name, fields);
   if (!layout.empty()) {
-    Report(name, "header: " + layout);
+    Report(job, name, "header: " + layout);
     usable = false;
   }
-  uint64_t end =
-      header.header_length + static_cast<uint64_t>(header.record_count) * header.record_length;
   int64_t whole = size < header.header_length
                       ? 0
                       : static_cast<int64_t>((size - header.header_length) / header.record_length);
   if (whole < header.record_count) {
-    Report(name, "header: counts " + std::to_string(header.record_count) +
-                     " records, the file holds " + std::to_string(whole));
+    Report(job, name,
+           "header: counts " + std::to_string(header.record_count) + " records, the file holds " +
+               std::to_string(whole));
     usable = false;
-  } else if (whole > header.record_count) {
-    Report(name, "header: counts " + std::to_string(header.record_count) +
-                     " records, the file holds " + std::to_string(whole - header.record_count) +
-                     " more beyond the count");
-  }
-  uint8_t mark = 0;
-  if (size > end && (file.ReadAt(end, &mark, 1, &got) != 0 || mark != kEndMark)) {
-    Report(name, "end mark missing after record " + std::to_string(header.record_count));
+  } else {
+    CheckTail(job, name, file, header, size, whole);
   }
   int32_t checked = static_cast<int32_t>(std::min<int64_t>(whole, header.record_count));
-  CheckRecords(name, file, header, fields, checked);
+  CheckRecords(job, name, file, header, fields, checked);
   job.records += checked;
   return usable;
 }
@@ -191,12 +222,6 @@ uint64_t KeyHash(std::string_view key) {
   return std::hash<std::string_view>{}(key);
 }
 
-std::string PaddedKey(const schema::CatalogueIndex& index) {
-  std::string key = index.key_maker();
-  key.resize(schema::kKeyLength, ' ');
-  return key;
-}
-
 // For each index, every record's key hash by record number, made in one pass through the table.
 std::vector<std::vector<uint64_t>> KeyHashes(
     const std::vector<const schema::CatalogueIndex*>& indexes) {
@@ -204,29 +229,24 @@ std::vector<std::vector<uint64_t>> KeyHashes(
   std::vector<std::vector<uint64_t>> hashes(indexes.size(), std::vector<uint64_t>(count + 1));
   for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
     for (size_t i = 0; i < indexes.size(); ++i) {
-      hashes[i][static_cast<size_t>(table::RecNo())] = KeyHash(PaddedKey(*indexes[i]));
+      hashes[i][static_cast<size_t>(table::RecNo())] = KeyHash(indexes[i]->key_maker());
     }
   }
   return hashes;
 }
 
-void CheckIndex(const schema::CatalogueIndex& index, const std::vector<uint64_t>& hashes) {
+void CheckIndex(CheckJob& job, const schema::CatalogueIndex& index,
+                const std::vector<uint64_t>& hashes) {
   if (!platform::FileExists(index.file)) {
-    Report(index.file, "is missing (start-up builds it)");
+    Report(job, index.file, "is missing (start-up builds it)");
     job.failed_indexes.push_back(index.file);
     return;
   }
   const int32_t count = table::RecCount();
   std::vector<int> seen(static_cast<size_t>(count) + 1, 0);
-  indexes::CheckExpect expect;
-  expect.key_len = schema::kKeyLength;
-  expect.record_count = count;
+  indexes::CheckExpect expect = schema::IndexExpect(index.key_maker);
   expect.key_is = [&hashes](int32_t recno, std::string_view key) {
     return KeyHash(key) == hashes[static_cast<size_t>(recno)];
-  };
-  expect.key_of = [&index](int32_t recno) {
-    table::GO(recno);
-    return PaddedKey(index);
   };
   expect.visit = [&seen, count](const indexes::Node& node, int) {
     if (node.Real() && node.recno >= 1 && node.recno <= count) ++seen[node.recno];
@@ -235,15 +255,15 @@ void CheckIndex(const schema::CatalogueIndex& index, const std::vector<uint64_t>
                                                         indexes::CheckScope::kTree, expect);
   int before = job.findings;
   if (result.open_code != 0) {
-    Report(index.file, "cannot be opened (error " + std::to_string(result.open_code) + ")");
+    Report(job, index.file, "cannot be opened (error " + std::to_string(result.open_code) + ")");
   }
   for (const indexes::Finding& finding : result.findings) {
-    Report(index.file, indexes::FindingText(finding));
+    Report(job, index.file, indexes::FindingText(finding));
   }
   if (result.open_code == 0 && result.findings.empty()) {
     for (int32_t n = 1; n <= count; ++n) {
       if (seen[n] == 1) continue;
-      Report(index.file,
+      Report(job, index.file,
              "record " + std::to_string(n) +
                  (seen[n] == 0 ? " is not in the index"
                                : " is in the index " + std::to_string(seen[n]) + " times"));
@@ -252,11 +272,11 @@ void CheckIndex(const schema::CatalogueIndex& index, const std::vector<uint64_t>
   if (job.findings > before) job.failed_indexes.push_back(index.file);
 }
 
-void CheckIndexesOf(const std::string& table_name) {
+void CheckIndexesOf(CheckJob& job, const std::string& table_name) {
   try {
     OpenTableInArea1(table_name);
   } catch (const Failure& failure) {
-    Report(table_name, failure.text);
+    Report(job, table_name, failure.text);
     return;
   }
   std::vector<const schema::CatalogueIndex*> of_table;
@@ -264,22 +284,30 @@ void CheckIndexesOf(const std::string& table_name) {
     if (table_name == index.table) of_table.push_back(&index);
   }
   std::vector<std::vector<uint64_t>> hashes = KeyHashes(of_table);
-  for (size_t i = 0; i < of_table.size(); ++i) CheckIndex(*of_table[i], hashes[i]);
+  for (size_t i = 0; i < of_table.size(); ++i) CheckIndex(job, *of_table[i], hashes[i]);
   table::CloseDbf();
 }
 
-int Repair() {
-  if (job.failed_indexes.empty()) return job.findings == 0 ? 0 : kExitFault;
-  table::SetReadOnly(false);
+// Start-up's own work on what failed: the index files built anew, the tables opened for writing.
+int Repair(const CheckJob& job) {
+  if (job.failed_indexes.empty() && job.tables_to_mend.empty()) {
+    return job.findings == 0 ? 0 : kExitFault;
+  }
   for (const std::string& name : job.failed_indexes) {
     if (platform::FileExists(name)) platform::EraseFile(name);
   }
   schema::OpenCatalogue();
+  for (const std::string& name : job.tables_to_mend) {
+    table::SelectAlias(name.substr(0, name.find('.')));
+    const int32_t count = table::RecCount();
+    std::printf("Cut %s back to the %d record%s its header counts.\n", name.c_str(), count,
+                count == 1 ? "" : "s");
+  }
   for (const std::string& name : job.failed_indexes) std::printf("Rebuilt %s.\n", name.c_str());
   return kExitFault;
 }
 
-int Check() {
+int Check(CheckJob& job) {
   if (!job.dir.empty() && platform::ChangeDirectory(job.dir) != 0) {
     Complain("check: cannot enter " + job.dir);
     return kExitCannot;
@@ -291,21 +319,20 @@ int Check() {
   if (platform::LockedByAnother("FO.DBF")) {
     std::printf("The catalogue is open in a running folianta; a change may be under way.\n");
   }
-  table::SetReadOnly(true);
   for (const char* name : kTables) {
-    if (CheckTable(name)) CheckIndexesOf(name);
+    if (CheckTable(job, name)) CheckIndexesOf(job, name);
   }
   std::printf("%s: %lld records in 3 tables and 7 index files checked, %d finding%s.\n",
               job.findings == 0 ? "Sound" : "Faults found", static_cast<long long>(job.records),
               job.findings, job.findings == 1 ? "" : "s");
-  if (job.repair) return Repair();
+  if (job.repair) return Repair(job);
   return job.findings == 0 ? 0 : kExitFault;
 }
 
 }  // namespace
 
 int CheckCommand(const std::vector<std::string_view>& args) {
-  job = CheckJob();
+  CheckJob job;
   for (std::string_view arg : args) {
     if (arg == "--repair") {
       job.repair = true;
@@ -316,7 +343,7 @@ int CheckCommand(const std::vector<std::string_view>& args) {
       return kExitCannot;
     }
   }
-  return Run(Check);
+  return Run([&job] { return Check(job); });
 }
 
 }  // namespace companions

@@ -23,10 +23,35 @@ void ThrowFailure() {
   throw Failure{ToUtf8(text)};
 }
 
+// Opens tables for reading only while it lives, whichever way the open ends.
+class ReadOnlyOpen {
+ public:
+  ReadOnlyOpen() : old_(table::ReadOnly()) { table::SetReadOnly(true); }
+  ~ReadOnlyOpen() { table::SetReadOnly(old_); }
+  ReadOnlyOpen(const ReadOnlyOpen&) = delete;
+  ReadOnlyOpen& operator=(const ReadOnlyOpen&) = delete;
+
+ private:
+  bool old_;
+};
+
+// The status of a run once its standard output is flushed: kExitCannot when a write to standard
+// output or error failed (a failure on standard error is not said: there is nowhere to say it).
+int StatusAfterOutput(int status) {
+  const bool out_failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (status == kExitCannot) return status;
+  if (out_failed) {
+    Complain("cannot write to standard output");
+    return kExitCannot;
+  }
+  return std::ferror(stderr) != 0 ? kExitCannot : status;
+}
+
 }  // namespace
 
 void OpenTableInArea1(std::string_view table_name) {
   table::Select(1);
+  ReadOnlyOpen read_only;
   if (table_name == "FO.DBF") {
     table::USE("FO", schema::Records().book);
   } else if (table_name == "WANT.DBF") {
@@ -45,7 +70,7 @@ std::string ToUtf8(std::string_view cp437) {
   return platform::Cp437ToUtf8(cp437);
 }
 
-int Run(int (*body)()) {
+int Run(const std::function<int()>& body) {
   runtime::Start();
   errors::SetReportAtOnce(true);
   errors::SetErrorHandler(ThrowFailure);
@@ -65,7 +90,7 @@ int Run(int (*body)()) {
     status = kExitCannot;
   }
   errors::SetErrorHandler(nullptr);
-  return status;
+  return StatusAfterOutput(status);
 }
 
 }  // namespace companions

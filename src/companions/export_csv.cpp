@@ -3,7 +3,9 @@
 // Text loses its trailing blanks, dates are written as ISO 8601 (YYYY-MM-DD), numbers as the
 // table holds them (a decimal point), logicals as T or F; deleted records are left out unless
 // --deleted is given. The order is taken from the key makers, not from the index files, so a
-// stale or missing index cannot change or stop the export and nothing is written.
+// stale or missing index cannot change or stop the export. The table is opened for reading only
+// and nothing of the catalogue is written: a table left as the start of the program would repair
+// it is exported as it stands (its counted records), and standard error says so.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -39,14 +41,13 @@ struct ExportJob {
   std::string file;  // empty: standard output
   bool deleted = false;
 };
-ExportJob job;
 
 // The record numbers of the table in the order of its key.
-std::vector<int32_t> OrderedRecords() {
+std::vector<int32_t> OrderedRecords(std::string (*key)()) {
   std::vector<std::pair<std::string, int32_t>> keyed;
   keyed.reserve(table::RecCount());
   for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
-    keyed.emplace_back(job.what->key(), table::RecNo());
+    keyed.emplace_back(key(), table::RecNo());
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<int32_t> records;
@@ -100,13 +101,14 @@ class Output {
  public:
   explicit Output(std::FILE* stream) : stream_(stream) {}
   std::string& buffer() { return buffer_; }
-  void Written() {
-    if (buffer_.size() >= kChunk) Flush();
-  }
+  // Writes the buffer out once it holds a chunk; false once a write has failed (the rest would
+  // go nowhere either).
+  bool Written() { return buffer_.size() < kChunk ? ok_ : Flush(); }
+  // Everything so far in the stream's file (the stream's own buffer flushed too).
   bool Flush() {
     bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size();
     buffer_.clear();
-    ok_ = ok_ && ok;
+    ok_ = ok_ && ok && std::fflush(stream_) == 0;
     return ok_;
   }
 
@@ -117,13 +119,14 @@ class Output {
   bool ok_ = true;
 };
 
-int WriteCsv(std::FILE* stream) {
+// Writes the table as CSV; false when a write failed.
+bool WriteCsv(const ExportJob& job, std::FILE* stream) {
   const std::vector<table::FieldEntry> fields = schema::CatalogueFields(job.what->table);
   Output out(stream);
   std::vector<std::string> names;
   for (const table::FieldEntry& field : fields) names.push_back(field.name);
   out.buffer() += schema::csv::Record(names);
-  for (int32_t record : OrderedRecords()) {
+  for (int32_t record : OrderedRecords(job.what->key)) {
     table::GO(record);
     std::string_view bytes = table::FileRecord();
     if (bytes.empty() || (bytes[0] == '*' && !job.deleted)) continue;
@@ -134,14 +137,12 @@ int WriteCsv(std::FILE* stream) {
       offset += fields[i].length;
     }
     out.buffer() += "\r\n";
-    out.Written();
+    if (!out.Written()) break;
   }
-  if (out.Flush()) return 0;
-  Complain("cannot write the CSV output");
-  return kExitCannot;
+  return out.Flush();
 }
 
-int Export() {
+int Export(const ExportJob& job) {
   if (!table::FileExists(job.what->table)) {
     Complain("no catalogue here: " + std::string(job.what->table) + " not found");
     return kExitCannot;
@@ -151,24 +152,31 @@ int Export() {
     return kExitCannot;
   }
   OpenTableInArea1(job.what->table);
-  if (job.file.empty()) return WriteCsv(stdout);
+  if (table::RecordsBeyondCount() > 0) {
+    Complain("export: " + std::string(job.what->table) +
+             " holds a record beyond its header's count, left by an append that did not finish;"
+             " exported as the header counts it, without that record");
+  }
+  if (job.file.empty()) {
+    if (WriteCsv(job, stdout)) return 0;
+    Complain("cannot write the CSV output");
+    return kExitCannot;
+  }
   std::FILE* stream = std::fopen(job.file.c_str(), "wb");
   if (stream == nullptr) {
     Complain("cannot create " + job.file);
     return kExitCannot;
   }
-  int status = WriteCsv(stream);
-  if (std::fclose(stream) != 0 && status == 0) {
-    Complain("cannot write " + job.file);
-    status = kExitCannot;
-  }
-  return status;
+  const bool written = WriteCsv(job, stream);
+  if (std::fclose(stream) == 0 && written) return 0;
+  Complain("cannot write " + job.file);
+  return kExitCannot;
 }
 
 }  // namespace
 
 int ExportCommand(const std::vector<std::string_view>& args) {
-  job = ExportJob();
+  ExportJob job;
   for (std::string_view arg : args) {
     if (arg == "--deleted") {
       job.deleted = true;
@@ -191,7 +199,7 @@ int ExportCommand(const std::vector<std::string_view>& args) {
     Complain("export: name the table (csv, want or contact)");
     return kExitCannot;
   }
-  return Run(Export);
+  return Run([&job] { return Export(job); });
 }
 
 }  // namespace companions

@@ -76,7 +76,6 @@ struct ImportJob {
   Counts counts;
   std::vector<std::string> ignored;
 };
-ImportJob job;
 
 // One UTF-8 sequence from pos; U+FFFD for a malformed one.
 char32_t NextCodePoint(std::string_view text, size_t& pos) {
@@ -94,7 +93,7 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
   return cp;
 }
 
-std::string ToCp437(std::string_view utf8) {
+std::string ToCp437(std::string_view utf8, Counts& counts) {
   std::string out;
   for (size_t pos = 0; pos < utf8.size();) {
     char32_t cp = NextCodePoint(utf8, pos);
@@ -102,28 +101,28 @@ std::string ToCp437(std::string_view utf8) {
     int code = cp >= 32 ? platform::UnicodeToCp437(cp) : -1;
     if (code < 0 && platform::BaseLetter(cp) >= 0) {
       code = platform::BaseLetter(cp);
-      ++job.counts.folded;
+      ++counts.folded;
     }
     if (code < 0) {
       code = '?';
-      ++job.counts.replaced;
+      ++counts.replaced;
     }
     out += static_cast<char>(code);
   }
   return out;
 }
 
-std::string FitText(std::string text, int width) {
+std::string FitText(std::string text, int width, Counts& counts) {
   text = base::Trim(text);
   if (static_cast<int>(text.size()) > width) {
     text.resize(width);
-    ++job.counts.cut;
+    ++counts.cut;
   }
   return text;
 }
 
 // A date as the book record holds it (the country's display text), or empty.
-std::string DateValue(const std::string& text) {
+std::string DateValue(const std::string& text, Counts& counts) {
   std::string t = base::Trim(text);
   if (t.empty()) return {};
   int year = 0, month = 0, day = 0;
@@ -139,12 +138,12 @@ std::string DateValue(const std::string& text) {
     if (errors::ErrorCode() == 0) return date;
     errors::ClearError();
   }
-  ++job.counts.bad_dates;
+  ++counts.bad_dates;
   return {};
 }
 
 // A number text with a decimal point; "0" for a value that is not a number.
-std::string NumberValue(const std::string& text, const table::FieldEntry& field) {
+std::string NumberValue(const std::string& text, const table::FieldEntry& field, Counts& counts) {
   std::string digits;
   for (char c : base::Trim(text)) {
     if (c == base::CountrySettings().decimal_point || c == '.') {
@@ -160,24 +159,24 @@ std::string NumberValue(const std::string& text, const table::FieldEntry& field)
   char* end = nullptr;
   double value = std::strtod(digits.c_str(), &end);
   if (end == digits.c_str() || *end != '\0') {
-    ++job.counts.bad_numbers;
+    ++counts.bad_numbers;
     return "0";
   }
   return base::RealToStr(value, 0, field.decimals);
 }
 
-std::string ConvertValue(const std::string& utf8, const table::FieldEntry& field) {
+std::string ConvertValue(const std::string& utf8, const table::FieldEntry& field, Counts& counts) {
   switch (field.type) {
     case 'D':
-      return DateValue(utf8);
+      return DateValue(utf8, counts);
     case 'N':
-      return NumberValue(utf8, field);
+      return NumberValue(utf8, field, counts);
     case 'L': {
       std::string t = base::Upper(base::LTrim(utf8));
       return !t.empty() && (t[0] == 'T' || t[0] == 'Y') ? "T" : "F";
     }
     default: {
-      std::string text = FitText(ToCp437(utf8), field.length);
+      std::string text = FitText(ToCp437(utf8, counts), field.length, counts);
       if (field.name == "TITLE") {
         for (char& c : text) c = static_cast<char>(base::UpCaseChar(static_cast<uint8_t>(c)));
       }
@@ -186,20 +185,20 @@ std::string ConvertValue(const std::string& utf8, const table::FieldEntry& field
   }
 }
 
-int FieldIndex(std::string_view name) {
+int FieldIndex(const ImportJob& job, std::string_view name) {
   for (size_t i = 0; i < job.fields.size(); ++i) {
     if (job.fields[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
 
-std::vector<Column> MatchColumns(const std::vector<std::string>& header) {
+std::vector<Column> MatchColumns(ImportJob& job, const std::vector<std::string>& header) {
   std::vector<Column> columns;
   for (const std::string& raw : header) {
     std::string name = base::Upper(base::Trim(raw));
-    int field = FieldIndex(name);
+    int field = FieldIndex(job, name);
     for (const Alias& alias : kAliases) {
-      if (field < 0 && name == alias.column) field = FieldIndex(alias.field);
+      if (field < 0 && name == alias.column) field = FieldIndex(job, alias.field);
     }
     if (field < 0 && !raw.empty()) job.ignored.push_back(raw);
     columns.push_back({field});
@@ -208,7 +207,7 @@ std::vector<Column> MatchColumns(const std::vector<std::string>& header) {
 }
 
 // Reads the file and checks all of it: the header row, and every record well formed.
-bool ReadFile() {
+bool ReadFile(ImportJob& job) {
   std::ifstream in(job.file, std::ios::binary | std::ios::ate);
   if (!in) {
     Complain("import: cannot read " + job.file);
@@ -223,7 +222,7 @@ bool ReadFile() {
   if (job.content.rfind("\xEF\xBB\xBF", 0) == 0) job.content.erase(0, 3);
   schema::csv::Reader reader(job.content);
   std::vector<std::string> record;
-  if (reader.Next(record)) job.columns = MatchColumns(record);
+  if (reader.Next(record)) job.columns = MatchColumns(job, record);
   while (reader.Next(record)) {
   }
   if (!reader.error().empty()) {
@@ -239,16 +238,17 @@ bool ReadFile() {
 }
 
 // The values of one record, converted for the book table's fields (empty where no column).
-void ConvertRecord(const std::vector<std::string>& record, std::vector<std::string>& values) {
+void ConvertRecord(ImportJob& job, const std::vector<std::string>& record,
+                   std::vector<std::string>& values) {
   values.assign(job.fields.size(), std::string());
   for (size_t c = 0; c < record.size() && c < job.columns.size(); ++c) {
     int f = job.columns[c].field;
-    if (f >= 0) values[f] = ConvertValue(record[c], job.fields[f]);
+    if (f >= 0) values[f] = ConvertValue(record[c], job.fields[f], job.counts);
   }
 }
 
 // Stores one converted value into the record buffer as the engine lays fields out there.
-void StoreValue(int field, const std::string& value) {
+void StoreValue(const ImportJob& job, int field, const std::string& value) {
   const table::FieldEntry& entry = job.fields[field];
   auto* at = static_cast<uint8_t*>(table::FieldAddress(field + 1));
   switch (entry.type) {
@@ -291,7 +291,7 @@ class Progress {
 };
 
 // Counts the books of the checked file.
-size_t CountBooks() {
+size_t CountBooks(const ImportJob& job) {
   schema::csv::Reader reader(job.content);
   std::vector<std::string> record;
   size_t count = 0;
@@ -305,24 +305,24 @@ size_t CountBooks() {
 // appending keys one by one in the order of a sorted file would grow each tree into a chain. A
 // run cut short leaves index files whose count no longer fits the table, which the next start
 // rebuilds.
-void ImportBooks() {
+void ImportBooks(ImportJob& job) {
   if (!job.dry_run) {
     schema::OpenCatalogue();
     table::Select(1);
     indexes::CloseIndexes();
   }
-  Progress progress(job.dry_run ? 0 : CountBooks());
+  Progress progress(job.dry_run ? 0 : CountBooks(job));
   schema::csv::Reader reader(job.content);
   std::vector<std::string> record, values;
   reader.Next(record);
   while (reader.Next(record)) {
     if (record.size() == 1 && record[0].empty()) continue;
-    ConvertRecord(record, values);
+    ConvertRecord(job, record, values);
     ++job.books;
     if (job.dry_run) continue;
     table::ClearRecord();
     for (size_t f = 0; f < job.fields.size(); ++f) {
-      if (!values[f].empty() || job.fields[f].type != 'C') StoreValue(f, values[f]);
+      if (!values[f].empty() || job.fields[f].type != 'C') StoreValue(job, f, values[f]);
     }
     table::Append();
     progress.Done(job.books);
@@ -334,7 +334,7 @@ void ImportBooks() {
   schema::OpenBookIndexes();
 }
 
-void Report() {
+void Report(const ImportJob& job) {
   const Counts& c = job.counts;
   std::printf("%s %zu book%s.\n", job.dry_run ? "Would add" : "Added", job.books,
               job.books == 1 ? "" : "s");
@@ -349,18 +349,22 @@ void Report() {
   }
 }
 
-int Import() {
+int Import(ImportJob& job) {
   job.fields = schema::CatalogueFields("FO.DBF");
-  if (!ReadFile()) return kExitCannot;
-  ImportBooks();
-  Report();
-  return 0;
+  if (!ReadFile(job)) return kExitCannot;
+  ImportBooks(job);
+  Report(job);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  Complain("import: cannot write to standard output; " +
+           (job.dry_run ? std::string("nothing was added")
+                        : std::to_string(job.books) + " book(s) were added"));
+  return kExitCannot;
 }
 
 }  // namespace
 
 int ImportCommand(const std::vector<std::string_view>& args) {
-  job = ImportJob();
+  ImportJob job;
   bool format_named = false;
   for (std::string_view arg : args) {
     if (arg == "--dry-run") {
@@ -382,7 +386,7 @@ int ImportCommand(const std::vector<std::string_view>& args) {
     Complain("import: name the CSV file (folianta import csv FILE)");
     return kExitCannot;
   }
-  return Run(Import);
+  return Run([&job] { return Import(job); });
 }
 
 }  // namespace companions

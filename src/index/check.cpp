@@ -58,14 +58,16 @@ class Checker {
                  Number(expect_.record_count) + " records");
     }
     if (h.record_count < 0) return Stop(0, "RecordCount is negative");
+    // An empty index too has its root: the placeholder the engine reads when it opens the file.
+    if (result_.node_records == 0) return Stop(0, "the file holds no root node");
     if (h.record_count == 0) {
       if (h.first_rec != 0 || h.last_rec != 0) {
         Add(0, "an empty index names FirstRec " + Number(h.first_rec) + " and LastRec " +
                    Number(h.last_rec));
       }
+      Checked(1, 0);
       return false;
     }
-    if (result_.node_records == 0) return Stop(0, "the file holds no root node");
     CheckEndInTable("FirstRec", h.first_rec);
     CheckEndInTable("LastRec", h.last_rec);
     return true;

@@ -69,6 +69,7 @@ struct Descriptor {
   Header header;          // in memory
   Header on_disk;         // as the file holds it
   bool changing = false;  // the file's header is marked: a change of its nodes has not ended
+  bool damaged = false;   // a failure showed the file damaged: its header stays marked
   Node current;           // the node all traversal and maintenance works on
   std::string stored_key;
   bool at_start = false;
@@ -131,6 +132,7 @@ struct State {
   size_t read_buffer_memory = kDefaultReadBufferMemory;
   size_t read_buffer_used = 0;
   uint64_t next_id = 1;
+  std::string damage_note;  // ends the message of a failure that shows a file damaged
   bool started = false;
 };
 
@@ -158,7 +160,14 @@ Slot WorkSlot(int slot);
 struct Abandon {};
 [[noreturn]] void Fail(int code, std::string_view message);
 std::string Num(int64_t n);
-// "Invalid Node Number (n) in DBF Area a, Order s NAME".
+// A failure that shows the index file itself damaged (a link outside the file, a node that does
+// not name itself, a walk longer than the file has nodes, a record cut short, a stored key or a
+// record's node not found). Before the failure is recorded the file's header is marked as in the
+// middle of a change (MarkDamaged), so that the next check of the file, start-up's, finds it
+// stale and it is built anew instead of failing again; the damage note, when one is set, ends
+// the message on a line of its own.
+[[noreturn]] void FailDamaged(Descriptor& d, int code, const std::string& message);
+// "Invalid Node Number (n) in DBF Area a, Order s NAME", as FailDamaged.
 [[noreturn]] void FailNode(const Slot& s, int64_t n);
 
 // Runs a public operation: a failure inside abandons it with the error recorded, and running
@@ -225,8 +234,12 @@ void Store(const Slot& s, const Node& node);
 // then stored into the mapping, which follows the file as it grows); otherwise the header
 // alone. Without a mapping every write is a write to the file.
 void MapFile(Descriptor& d);
-// Writes the 21 header bytes (into the file's mapped first bytes when they are mapped).
+// Writes the 21 header bytes (into the file's mapped first bytes when they are mapped); a
+// damaged file's RecordCount is written as kChangingCount.
 void WriteHeader(Descriptor& d);
+// Marks the file damaged and writes its marked header at once, without failing: a mark that
+// cannot be written leaves the file as it was, and the failure being reported is the one told.
+void MarkDamaged(Descriptor& d);
 // Writes the header when it differs from the file's, unless a change is under way.
 void FlushHeader(Descriptor& d);
 // Writes a header whose RecordCount is kChangingCount, a count no table has, before the nodes

@@ -217,5 +217,8 @@ size_t SortMemory() {
 void SetReadBufferMemory(size_t bytes) {
   S().read_buffer_memory = bytes;
 }
+void SetDamageNote(std::string_view note) {
+  S().damage_note = note;
+}
 
 }  // namespace indexes

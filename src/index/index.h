@@ -15,7 +15,10 @@
 //
 // Durability: whenever an operation changes an index's first, last or record count, the
 // 21-byte header is written before the operation returns; Index_On builds its file under a
-// temporary name beside the target and renames it into place only when it is complete.
+// temporary name beside the target and renames it into place only when it is complete. A
+// failure that shows a file damaged (254, and 212 or 100 where a node or a record's key is
+// missing from the file) leaves its header marked as in the middle of a change, so the file's
+// check (index/check.h) finds it stale from then on.
 #pragma once
 
 #include <cstddef>
@@ -123,5 +126,8 @@ size_t SortMemory();
 // and rewritten in place. 0 reads and writes every node with its own call to the file (and
 // maps the header alone), as the node cache alone describes.
 void SetReadBufferMemory(size_t bytes);
+// A line added to the message of every failure that shows an index file damaged (what to do
+// about it); none unless set.
+void SetDamageNote(std::string_view note);
 
 }  // namespace indexes

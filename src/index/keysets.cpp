@@ -39,8 +39,7 @@ void ReplaceAllKeys() {
     // Only the node that has both the stored key and this record's number may move: with a
     // stale index another record's node of an equal key would be lost.
     if (!WalkToStoredKey(s, d.stored_key)) {
-      Fail(code::kInternalError,
-           "Stored Key " + d.stored_key + " not found. " + d.name + " [REPLACE]");
+      FailDamaged(d, code::kInternalError, "Stored Key " + d.stored_key + " not found. " + d.name + " [REPLACE]");
     }
     moving.push_back(s);
     keys.push_back(std::move(key));

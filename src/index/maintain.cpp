@@ -8,8 +8,8 @@
 namespace indexes {
 namespace {
 
-[[noreturn]] void FailDelete(const Descriptor& d, int line) {
-  Fail(code::kInternalError, "Error deleting node:  L:" + Num(line) + " " + d.name);
+[[noreturn]] void FailDelete(Descriptor& d, int line) {
+  FailDamaged(d, code::kInternalError, "Error deleting node:  L:" + Num(line) + " " + d.name);
 }
 
 // Replaces parent's link to `from` by `to`; false when the parent links to it on neither side.

@@ -21,8 +21,30 @@ NodeCache* CacheFor(const Slot& s, int32_t n) {
   return cache;
 }
 
-void FailRead(const Descriptor& d, int code) {
-  Fail(code, "Error reading index file: " + d.name);
+// A read that failed, or (code 0) a record the file ends inside of, which is damage.
+[[noreturn]] void FailRead(Descriptor& d, int code) {
+  const std::string message = "Error reading index file: " + d.name;
+  if (code == 0) FailDamaged(d, code::kDiskReadError, message);
+  Fail(code, message);
+}
+
+// The header bytes into the file; 0 or the code of the failed write.
+int PutHeader(Descriptor& d, const Header& header) {
+  uint8_t buf[kHeaderBytes];
+  EncodeHeader(header, buf);
+  std::span<uint8_t> mapped = d.file.Mapped();
+  if (mapped.size() >= kHeaderBytes) {
+    std::memcpy(mapped.data(), buf, kHeaderBytes);
+    return 0;
+  }
+  return d.file.WriteAt(0, buf, kHeaderBytes);
+}
+
+// The header as the file is to hold it.
+Header HeaderToWrite(const Descriptor& d) {
+  Header header = d.header;
+  if (d.damaged) header.record_count = kChangingCount;
+  return header;
 }
 
 size_t BlockBytes(const Descriptor& d) {
@@ -84,7 +106,7 @@ Node ReadNode(const Slot& s, int32_t n) {
   uint8_t buf[kNodeFixedBytes + kKeyCapacity];
   int code = 0;
   const uint8_t* record = RecordBytes(s, n, buf, &code);
-  if (record == nullptr) FailRead(d, code != 0 ? code : code::kDiskReadError);
+  if (record == nullptr) FailRead(d, code);
   Node node = DecodeNode(record, d.key_len);
   if (node.self != n) FailNode(s, n);
   return node;
@@ -123,7 +145,7 @@ const uint8_t* BufferedRecord(const Slot& s, int32_t n) {
   if (n <= 0 || n >= d.records) FailNode(s, n);
   int state = 0;
   const uint8_t* record = Held(d, n, &state);
-  if (state != 0) FailRead(d, state == kCutShort ? code::kDiskReadError : state);
+  if (state != 0) FailRead(d, state == kCutShort ? 0 : state);
   if (record != nullptr && StoredSelf(record) != n) FailNode(s, n);
   return record;
 }
@@ -207,15 +229,16 @@ void Store(const Slot& s, const Node& node) {
 }
 
 void WriteHeader(Descriptor& d) {
-  uint8_t buf[kHeaderBytes];
-  EncodeHeader(d.header, buf);
-  std::span<uint8_t> mapped = d.file.Mapped();
-  if (mapped.size() >= kHeaderBytes) {
-    std::memcpy(mapped.data(), buf, kHeaderBytes);
-  } else if (int code = d.file.WriteAt(0, buf, kHeaderBytes)) {
-    Fail(code, "Error writing index file: " + d.name);
-  }
-  d.on_disk = d.header;
+  const Header header = HeaderToWrite(d);
+  if (int code = PutHeader(d, header)) Fail(code, "Error writing index file: " + d.name);
+  d.on_disk = header;
+}
+
+void MarkDamaged(Descriptor& d) {
+  if (d.damaged) return;
+  d.damaged = true;
+  const Header header = HeaderToWrite(d);
+  if (PutHeader(d, header) == 0) d.on_disk = header;
 }
 
 void FlushHeader(Descriptor& d) {

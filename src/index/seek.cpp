@@ -229,9 +229,9 @@ void SyncControlling() {
   if (MappedToRecord(s, key)) return;
   std::string shown = '"' + base::RTrim(key) + "\" not in index: " + d.name + ". [GO]";
   if (!Seek(s, key, SeekMode{.positioning = false, .transform = false})) {
-    Fail(code::kBeyondRange, "Key: " + shown);
+    FailDamaged(d, code::kBeyondRange, "Key: " + shown);
   }
-  if (!WalkToRecord(s, key)) Fail(code::kBeyondRange, "Record with key: " + shown);
+  if (!WalkToRecord(s, key)) FailDamaged(d, code::kBeyondRange, "Record with key: " + shown);
 }
 
 bool WalkToStoredKey(const Slot& s, std::string_view key) {

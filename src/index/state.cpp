@@ -74,9 +74,16 @@ std::string Num(int64_t n) {
   return std::to_string(n);
 }
 
+void FailDamaged(Descriptor& d, int code, const std::string& message) {
+  MarkDamaged(d);
+  const std::string& note = state.damage_note;
+  Fail(code, note.empty() ? message : message + "\r\n" + note);
+}
+
 void FailNode(const Slot& s, int64_t n) {
-  Fail(code::kInternalError, "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) +
-                                 ", Order " + Num(s.slot) + " " + s.d->name);
+  FailDamaged(*s.d, code::kInternalError,
+              "Invalid Node Number (" + Num(n) + ") in DBF Area " + Num(s.area) + ", Order " +
+                  Num(s.slot) + " " + s.d->name);
 }
 
 int32_t RecNo() {

@@ -2,10 +2,12 @@
 #include "platform/system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -93,6 +95,21 @@ std::string ProgramDirectory() {
 std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+bool OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: fd itself, as the ones below it are open by now.
+    int opened = open("/dev/null", O_RDONLY);
+    if (opened < 0) return false;
+    if (opened != fd) {
+      int moved = dup2(opened, fd);
+      close(opened);
+      if (moved != fd) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // Facts about the running system, for the machine information screen, where the program and the
-// current directory are, and the environment.
+// current directory are, the environment, and the standard descriptors the program starts with.
 #pragma once
 
 #include <string>
@@ -27,5 +27,12 @@ std::string ProgramDirectory();
 
 // The environment variable's value, empty when unset.
 std::string GetEnv(const char* name);
+
+// Makes sure descriptors 0, 1 and 2 are open, before the program opens anything: each one that
+// is closed is opened on /dev/null for reading only. No file the program opens can then take a
+// standard descriptor's number and receive what is written to standard output or error, while
+// a write to a descriptor that was closed still fails, as it would have. False when /dev/null
+// cannot be opened (nothing is safe to open then).
+bool OpenStandardDescriptors();
 
 }  // namespace platform

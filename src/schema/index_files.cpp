@@ -57,7 +57,7 @@ void OpenSingle(const IndexFile& index) {
 
 }  // namespace
 
-bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
+indexes::CheckExpect IndexExpect(indexes::KeyMaker key_maker) {
   indexes::CheckExpect expect;
   expect.key_len = kKeyLength;
   expect.record_count = table::RecCount();
@@ -65,8 +65,12 @@ bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
     table::GO(recno);
     return key_maker();
   };
-  indexes::CheckResult result =
-      indexes::CheckIndexFile(std::string(name), indexes::CheckScope::kEnds, expect);
+  return expect;
+}
+
+bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
+  indexes::CheckResult result = indexes::CheckIndexFile(
+      std::string(name), indexes::CheckScope::kEnds, IndexExpect(key_maker));
   return result.open_code == 0 && !result.Sound();
 }
 

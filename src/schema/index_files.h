@@ -22,9 +22,15 @@
 #include <span>
 #include <string_view>
 
+#include "index/check.h"
 #include "index/index.h"
 
 namespace schema {
+
+// The line that ends the message of a halt caused by a damaged index file; the index engine adds
+// it once the catalogue is opened (OpenCatalogue), and the halt has marked the file stale.
+inline constexpr std::string_view kDamagedIndexNote =
+    "The next start rebuilds this index; folianta check --repair rebuilds it now.";
 
 // The seven index files with their tables and key makers, books first in order number order.
 struct CatalogueIndex {
@@ -34,6 +40,13 @@ struct CatalogueIndex {
   indexes::KeyMaker key_maker;
 };
 std::span<const CatalogueIndex> CatalogueIndexes();
+
+// What start-up and check alike expect of an index file of the current work area's table: the
+// catalogue's key length, the table's record count, and each record's key as the key maker
+// gives it now (key_of moves the table to the record). An index is usable when the index
+// engine's check with this expectation finds nothing: start-up checks the ends, check the whole
+// tree, which takes in the ends, so whatever start-up refuses check reports too.
+indexes::CheckExpect IndexExpect(indexes::KeyMaker key_maker);
 
 // True when the index file holds data that is not a valid index of the current work area's
 // table for this key maker. A file that cannot be opened counts as usable, so that the index

@@ -180,6 +180,7 @@ void CreateCatalogueTable(std::string_view table_name) {
 }
 
 void OpenCatalogue() {
+  indexes::SetDamageNote(kDamagedIndexNote);
   // Every existing table is read before anything is written: a foreign one stops the start.
   for (const CatalogueTable& t : kTables) {
     if (!table::FileExists(t.file)) continue;

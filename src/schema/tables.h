@@ -50,7 +50,8 @@ void CreateCatalogueTable(std::string_view table_name);
 // that differs, before anything is written: "FO.DBF: field 13 is BUY_DATE C 8, expected BUY_DATE
 // D 8 [OpenCatalogue]". Then creates missing tables (erasing their stale index files), opens the
 // want list, the contacts and the books in areas 2, 3 and 1 with their index sets, and seeds an
-// empty contact table.
+// empty contact table. From then on a failure that shows an index damaged ends with
+// kDamagedIndexNote (schema/index_files.h).
 void OpenCatalogue();
 
 // True when name is one of the catalogue's own files (the three tables, the seven index files,

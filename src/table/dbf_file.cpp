@@ -62,7 +62,8 @@ namespace {
 // A death between writing an appended record and counting it leaves at most one whole record
 // (and the end mark) beyond the count: that record was never counted and goes. More than one is
 // no such death (a header damaged, or written by another tool), and the table is refused rather
-// than have the next append overwrite a book.
+// than have the next append overwrite a book. A table opened for reading only keeps what it
+// holds; the records it shows are the counted ones all the same.
 bool CheckRecordsBeyondCount(Descriptor& d) {
   uint64_t size = 0;
   if (d.file.Size(&size) != 0 || size <= d.EndOfRecords() + 1) return true;
@@ -72,6 +73,10 @@ bool CheckRecordsBeyondCount(Descriptor& d) {
                                " records beyond its header's count of " +
                                std::to_string(d.record_count()) + ". [USE]");
     return false;
+  }
+  if (d.read_only) {
+    d.records_beyond_count = static_cast<int32_t>(beyond);
+    return true;
   }
   int rc = d.file.Truncate(d.EndOfRecords());
   if (rc == 0) rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
@@ -97,7 +102,7 @@ void MapHeader(Descriptor& d) {
 bool OpenDbf(Descriptor& d, const std::string& name) {
   d.file_name = DisplayName(name);
   d.real_path = platform::ResolvePath(name);
-  const bool read_only = S().read_only;
+  const bool read_only = d.read_only = S().read_only;
   int rc = d.file.Open(d.real_path,
                        read_only ? platform::File::Mode::kRead : platform::File::Mode::kReadWrite);
   if (rc != 0) {
@@ -137,7 +142,7 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
     d.file.Close();
     return false;
   }
-  RemoveLeftoverWorkFiles(d.real_path);
+  if (!read_only) RemoveLeftoverWorkFiles(d.real_path);
   d.file_record.assign(d.header.record_length + 1u, ' ');
   d.update_state = kUnchanged;
   std::copy_n(d.header.raw.begin(), kDateAndCountBytes, d.header_in_file.begin());
@@ -150,6 +155,7 @@ bool OpenDbf(Descriptor& d, const std::string& name) {
 }
 
 int WriteTable(Descriptor& d, uint64_t offset, const void* data, size_t n) {
+  if (d.read_only) return kNotOpenForOutput;
   int rc = d.file.WriteAt(offset, data, n);
   if (rc != 0) {
     d.cache.Clear();
@@ -285,7 +291,7 @@ bool WriteRecord(Descriptor& d, int32_t n) {
   if (rc != 0) {
     // A part of the record may stand where the end mark was: the file goes back to its last
     // whole record and the mark, so that no reader takes the part for a record.
-    if (append && d.file.Truncate(d.EndOfRecords() + 1) == 0) {
+    if (append && !d.read_only && d.file.Truncate(d.EndOfRecords() + 1) == 0) {
       WriteTable(d, d.EndOfRecords(), &kEndOfFile, 1);
     }
     Fail(rc, failure());

@@ -188,6 +188,10 @@ void Pack() {
   errors::ClearError();
   Descriptor* d = Require("Pack");
   if (!d || d->record_count() == 0) return;
+  if (d->read_only) {
+    Fail(kNotOpenForOutput, "Error packing " + d->file_name);
+    return;
+  }
   FlushOff flush_off;
   PackedFile packed;
   const int32_t count = d->record_count();

@@ -128,9 +128,16 @@ bool HideDeleted();
 void SetFlushAfterWrite(bool on);
 bool FlushAfterWrite();
 // Tables opened while this is on are opened for reading only and without the lock, so a tool can
-// read them beside a running program (which may be changing them); any write to them fails.
+// read them beside a running program (which may be changing them), and where neither the files
+// nor their directory may be written. Nothing is ever written for such a table: USE leaves as
+// it stands what an open for writing repairs (a record an append left beyond the header's count,
+// bytes after the last record, a pack's leftover work files), and every write fails with 105.
 void SetReadOnly(bool on);
 bool ReadOnly();
+// The whole records the current area's file holds beyond its header's count: 1 for a table
+// opened for reading only after an append died before counting its record (an open for writing
+// drops that record, see USE), otherwise 0.
+int32_t RecordsBeyondCount();
 // Called after every record read, with the reading area current.
 void SetRecordReadHook(void (*hook)());
 // Calls the record-read hook when one is installed (an index build calls it per node written).

@@ -287,6 +287,9 @@ void SetReadOnly(bool on) {
 bool ReadOnly() {
   return g_state.read_only;
 }
+int32_t RecordsBeyondCount() {
+  return Current() ? Current()->records_beyond_count : 0;
+}
 void SetRecordReadHook(void (*hook)()) {
   g_state.record_read_hook = hook;
 }

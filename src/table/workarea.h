@@ -24,6 +24,8 @@ namespace table {
 
 // The error codes the engine raises, by their names (errors/codes.h).
 namespace code = errors::code;
+// "File not open for output": what every write to a table opened for reading only gives.
+constexpr int kNotOpenForOutput = code::kFileNotOpenForOutput;
 
 // Update state of an open table.
 enum UpdateState : uint8_t { kClosed = 0, kUnchanged = 1, kRewritten = 2, kAppended = 3 };
@@ -47,6 +49,8 @@ struct Descriptor {
   FilterProc filter = nullptr;
   AfterMoveProc after_move = nullptr;
   std::string alias;
+  bool read_only = false;            // opened for reading only: every write fails with 105
+  int32_t records_beyond_count = 0;  // whole records left beyond the count (read-only opens)
   // What the file is known to hold, so commits write only what changed.
   std::array<uint8_t, kDateAndCountBytes> header_in_file{};
   bool eof_mark_in_place = false;

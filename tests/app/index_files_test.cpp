@@ -117,5 +117,48 @@ TEST_F(StaleIndexTest, ABookAddedByAnotherProgramShowsInAuthorOrder) {
   EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
 }
 
+// Cut to its header record, an empty index has no root for the engine to open: start-up builds
+// it anew instead of halting at every start.
+TEST_F(StaleIndexTest, AnEmptyIndexWithoutItsRootIsBuiltAnew) {
+  ASSERT_EQ(Run({}), End::kScriptEnded);
+  std::filesystem::resize_file("FOA.IND", 71);
+  platform::ResetAll();
+  End end = Run({});
+  EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
+  EXPECT_EQ(std::filesystem::file_size("FOA.IND"), 142u);
+}
+
+// C's node lies off the ways to the first and last keys, so start-up's check does not read it.
+// Damaged, it halts the walk that meets it with 254 and a line naming the repair, and the halt
+// leaves the index marked as in a change: the next start builds it anew and every book shows.
+TEST_F(StaleIndexTest, AHaltOnADamagedIndexMarksItForTheNextStart) {
+  std::string keys;
+  for (const char* author : {"D", "B", "F", "A", "C", "E", "G"}) keys += AddBookKeys(author, "X");
+  Run({{keys, nullptr}});
+  std::string index = Bytes("FOA.IND");
+  const size_t c_node = index.find("C" + std::string(49, ' ')) / 71;
+  ASSERT_GT(c_node, 1u);
+  PutLE32(index, c_node * 71 + 4, 99);  // its Self
+  WriteBytes("FOA.IND", index);
+  platform::ResetAll();
+  End end = Run({{"T", nullptr}, {"N", nullptr}, {"N", nullptr}, {"N", nullptr}});
+  ASSERT_EQ(end, End::kHalt);
+  EXPECT_EQ(halt_code_, 254);
+  const std::string note =
+      "The next start rebuilds this index; folianta check --repair rebuilds it now.";
+  EXPECT_TRUE(OnScreen(note)) << Screen();
+  EXPECT_EQ(Bytes("FOA.IND").substr(13, 4), "\xFF\xFF\xFF\xFF");  // RecordCount -1
+
+  platform::ResetAll();
+  std::vector<Step> walk = {{"T", nullptr}};  // each check sees the screen the keys before left
+  for (const char* author : {"A", "B", "C", "D", "E", "F", "G"}) {
+    walk.push_back({std::string(author) == "G" ? "" : "N", [author] {
+                      EXPECT_TRUE(At(4, 3, "AUTHOR: " + std::string(author) + " ")) << Screen();
+                    }});
+  }
+  end = Run(walk);
+  EXPECT_EQ(end, End::kScriptEnded) << "halted with " << halt_code_;
+}
+
 }  // namespace
 }  // namespace app_test

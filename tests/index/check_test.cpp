@@ -173,6 +173,25 @@ TEST_F(CheckTest, TheEndKeysAreComparedWithTheirRecordsNow) {
                 "node 2: key [BERT      ] differs from record 2's key now, [BOB       ]"}));
 }
 
+// The engine opens an empty index by reading its placeholder root, node 1: a file of the header
+// record alone would be refused there, so the check refuses it too, from the ends.
+TEST_F(CheckTest, AnEmptyIndexHoldsItsPlaceholderRoot) {
+  namespace header_at = indexes::header_at;
+  std::string empty = built_.substr(0, 2 * kNode);
+  for (int at : {header_at::kFirstRec, header_at::kLastRec, header_at::kRecordCount}) {
+    PutI32(empty, at, 0);
+  }
+  for (int at : {indexes::node_at::kRecNo, indexes::node_at::kRight, indexes::node_at::kLeft}) {
+    PutI32(empty, At(1, at), 0);
+  }
+  EXPECT_EQ(Check(empty, indexes::CheckScope::kEnds), std::vector<std::string>{});
+  EXPECT_EQ(Check(empty.substr(0, kNode), indexes::CheckScope::kEnds),
+            std::vector<std::string>{"header: the file holds no root node"});
+  PutI32(empty, At(1, indexes::node_at::kSelf), 2);
+  EXPECT_EQ(Check(empty, indexes::CheckScope::kTree),
+            std::vector<std::string>{"node 1: Self is 2"});
+}
+
 TEST_F(CheckTest, AFileThatCannotBeOpenedIsNotChecked) {
   indexes::CheckResult result =
       indexes::CheckIndexFile("MISSING.IND", indexes::CheckScope::kTree, {});

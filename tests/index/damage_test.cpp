@@ -1,5 +1,6 @@
 // Damaged and foreign index files: refused at open or reported as 254 when a walk meets a
 // bad link, never a hang or a read outside the file. Also the node cache's reach.
+#include "index/check.h"
 #include "index/engine.h"
 #include "index_fixture.h"
 
@@ -125,6 +126,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadLinkTest,
                                            LinkCase{"RightCycle", 7, kRight, 3, 3},
                                            LinkCase{"ParentCycle", 2, kParent, 4, 2}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A failure that shows the file damaged marks its header at once (RecordCount -1, which the
+// check at the next start finds stale) and keeps the mark through the close; the damage note,
+// when set, ends the message. A failure of the link to a record's node (212) counts as well.
+TEST_F(DamageTest, AFailureFromDamageLeavesTheFileMarked) {
+  SetUpIndex();
+  Damage(5, kRight, 999);  // C's node, off the ways to the first and last keys
+  indexes::SetDamageNote("Rebuild it.");
+  Open(NameKey, "names", 1);
+  Walk();
+  EXPECT_EQ(errors::ErrorCode(), 254);
+  EXPECT_EQ(errors::ErrorMessage(), NodeMessage(999) + "\r\nRebuild it.");
+  EXPECT_EQ(I32At(FileBytes("NAMES.IND"), 13), -1);
+  indexes::CloseIndexes();
+  EXPECT_EQ(I32At(FileBytes("NAMES.IND"), 13), -1);
+  EXPECT_EQ(indexes::FindingText(
+                indexes::CheckIndexFile("names.ind", indexes::CheckScope::kEnds, {}).findings[0]),
+            "header: the index was left in the middle of a change (RecordCount -1)");
+
+  SetUpIndex();
+  Damage(5, 0, 0x7FFFFFFF);  // the node of record 5 names another record
+  Open(NameKey, "names", 1);
+  table::GO(5);
+  EXPECT_EQ(errors::ErrorCode(), 212);
+  EXPECT_EQ(I32At(FileBytes("NAMES.IND"), 13), -1);
+}
 
 bool Nothing() {
   return false;

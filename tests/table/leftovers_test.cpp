@@ -60,6 +60,51 @@ TEST_F(LeftoversTest, RecordsBeyondTheCount) {
   EXPECT_EQ(FileBytes("PEOPLE.DBF"), before);
 }
 
+// Opened for reading only, the same table is read as it stands: the uncounted record stays in
+// the file (and is told of), the work files stay, the lock of a running program does not stop
+// the open, and every write is refused with 105 before it reaches the file.
+TEST_F(LeftoversTest, AReadOnlyOpenChangesNothing) {
+  FivePeople();
+  SetCount(4);
+  WriteBytes(Path("PEOPLE.$00"), "left behind");
+  const std::string before = FileBytes("PEOPLE.DBF");
+  platform::File holder;  // as a running program holds the table
+  ASSERT_EQ(holder.Open(Path("PEOPLE.DBF"), platform::File::Mode::kReadWrite), 0);
+  ASSERT_EQ(holder.LockExclusive(), 0);
+  table::SetReadOnly(true);
+  table::USE("people", person_);
+  table::SetReadOnly(false);
+  ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  EXPECT_EQ(table::RecCount(), 4);
+  EXPECT_EQ(table::RecordsBeyondCount(), 1);
+  table::GO(4);
+  EXPECT_EQ(person_.name.str(), "P4        ");
+
+  const std::string file = platform::DisplayPath("PEOPLE.DBF");
+  person_.name = "CHANGED";
+  table::Replace();
+  EXPECT_EQ(errors::ErrorCode(), 105);
+  EXPECT_EQ(errors::ErrorMessage(), "File:  " + file + " [Replace/Append/PutDbfRecord]");
+  table::Append();
+  EXPECT_EQ(errors::ErrorCode(), 105);
+  table::DeleteRec();
+  EXPECT_EQ(errors::ErrorCode(), 105);
+  EXPECT_EQ(errors::ErrorMessage(), "File:  " + file + " [DeleteRec/RecallRec]");
+  table::Pack();
+  EXPECT_EQ(errors::ErrorCode(), 105);
+  EXPECT_EQ(errors::ErrorMessage(), "Error packing " + file);
+  table::CloseDbf();
+  EXPECT_EQ(FileBytes("PEOPLE.DBF"), before);
+  EXPECT_TRUE(fs::exists(Path("PEOPLE.$00")));
+
+  holder.Close();
+  table::USE("people", person_);  // for writing: the repair of an open, as before
+  ASSERT_EQ(errors::ErrorCode(), 0) << errors::ErrorMessage();
+  EXPECT_EQ(table::RecordsBeyondCount(), 0);
+  EXPECT_EQ(FileBytes("PEOPLE.DBF").size(), 193u + 4 * 30 + 1);
+  EXPECT_FALSE(fs::exists(Path("PEOPLE.$00")));
+}
+
 TEST_F(LeftoversTest, PackingALinkedTableReplacesTheFileTheLinkNames) {
   fs::create_directory(Path("store"));
   OpenPeople();
