@@ -13,14 +13,29 @@
 namespace companions {
 namespace {
 
-// Replaces the halt band: the run ends with the error as a message.
-void ThrowFailure() {
-  int code = errors::ErrorCode();
-  if (code == 0) return;
+// "Error #<code> (<text>) <message>" of the current error, in UTF-8; the error is cleared.
+std::string TakeErrorLine() {
+  const int code = errors::ErrorCode();
   std::string text = "Error #" + std::to_string(code) + " (" +
                      std::string(errors::ErrorText(code)) + ") " + errors::ErrorMessage();
   errors::ClearError();
-  throw Failure{ToUtf8(text)};
+  return ToUtf8(text);
+}
+
+// Replaces the halt band: the run ends with the error as a message.
+void ThrowFailure() {
+  if (errors::ErrorCode() == 0) return;
+  throw Failure{TakeErrorLine()};
+}
+
+// While the exit procedures run an error is said at once and the run counted as failed, so the
+// procedures after it still run (an exception would be swallowed by the one that raised it).
+bool exit_failed = false;
+
+void ComplainAtExit() {
+  if (errors::ErrorCode() == 0) return;
+  Complain(TakeErrorLine());
+  exit_failed = true;
 }
 
 // Opens tables for reading only while it lives, whichever way the open ends.
@@ -83,12 +98,10 @@ int Run(const std::function<int()>& body) {
   } catch (const Failure& failure) {
     Complain(failure.text);
   }
-  try {
-    errors::RunExitProcs();
-  } catch (const Failure& failure) {
-    Complain(failure.text);
-    status = kExitCannot;
-  }
+  exit_failed = false;
+  errors::SetErrorHandler(ComplainAtExit);
+  errors::RunExitProcs();
+  if (exit_failed) status = kExitCannot;
   errors::SetErrorHandler(nullptr);
   return StatusAfterOutput(status);
 }
