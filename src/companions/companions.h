@@ -4,7 +4,8 @@
 //   folianta import csv FILE [--dry-run]                   books appended from a CSV file
 //   folianta check [DIR] [--repair]                        the tables and indexes verified
 //
-// They work on the catalogue in the current directory without a terminal. Messages go to stderr,
+// They work on the catalogue in the current directory without a terminal; the names they are
+// given are the user's (companions/caller_path.h). Messages go to stderr,
 // data to stdout or the named file. A halt of the engines becomes a message naming the error and
 // exit status 2; a run that read and did everything exits 0.
 //
