@@ -33,11 +33,15 @@ constexpr std::string_view kUsage =
     "       folianta export csv|want|contact [FILE] [--deleted]\n"
     "       folianta import csv FILE [--dry-run]\n"
     "       folianta check [DIR] [--repair]\n"
+    "       folianta backup [FILE]\n"
+    "       folianta restore FILE [DIR]\n"
     "Keeps the book catalogue in the current directory (or DIR), in an 80 x 25 text screen.\n"
     "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
     "standard output; import appends the books of a CSV file with a header row; check\n"
     "verifies the tables and index files without changing them (exit 0 sound, 1 faults,\n"
     "2 unreadable), and with --repair rebuilds the index files that failed.\n"
+    "backup writes the whole catalogue into one archive, FILE or FOLIANTA-YYYY-MM-DD.tar.gz;\n"
+    "restore unpacks one into an empty directory (DIR or the catalogue's) and checks it.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -197,6 +201,8 @@ int main(int argc, char** argv) {
   if (args[0] == "export") return companions::ExportCommand(rest);
   if (args[0] == "import") return companions::ImportCommand(rest);
   if (args[0] == "check") return companions::CheckCommand(rest);
+  if (args[0] == "backup") return companions::BackupCommand(rest);
+  if (args[0] == "restore") return companions::RestoreCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     Print(stdout, kVersion);
     return 0;
