@@ -40,11 +40,12 @@ package: build deps-package
 package-test: package
 	tests/tools/package_test.sh build/release . release
 
-# Starts the catalogue in catalogue/ of the checkout, with the manual beside it.
+# Starts the catalogue in catalogue/ of the checkout, with the manual beside it (named with -C,
+# which a FOLIANTA_DIR of the user's does not override).
 run: build
 	mkdir -p catalogue
 	[ -f catalogue/FO.DOC ] || cp docs/FO.DOC catalogue/FO.DOC 2>/dev/null || true
-	cd catalogue && ../build/release/src/app/folianta
+	build/release/src/app/folianta -C catalogue
 
 # Every test, built with the address and undefined-behaviour sanitizers; a warning fails the build.
 build-test: deps
@@ -52,13 +53,14 @@ build-test: deps
 	  -DFOLIANTA_WERROR=ON > /dev/null
 	cmake --build build/test -j $(JOBS)
 
+# The tests run the program in directories of their own, so a FOLIANTA_DIR of the user's is unset.
 test: build-test
-	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd build/test && env -u FOLIANTA_DIR ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The crash test over more seeds, 50 kills each: make crash SEEDS=20
 SEEDS ?= 10
 crash: build-test
-	cd build/test && FOLIANTA_CRASH_SEEDS=$(SEEDS) ctest --output-on-failure -R CrashTest --timeout 0
+	cd build/test && env -u FOLIANTA_DIR FOLIANTA_CRASH_SEEDS=$(SEEDS) ctest --output-on-failure -R CrashTest --timeout 0
 
 # Every figure (bench/README.md); FIGURES="index program" runs only those sets, BENCH_SIZES
 # chooses the table sizes.

@@ -6,7 +6,9 @@
 #                catalogue (five book indexes built)       with the five same-key indexes
 #   check        `folianta check` of a sound catalogue  vs  the start-up rebuild of its seven
 #                                                          index files
-#   BENCH <name> ours=<seconds> sqlite3=<seconds> ratio=<ours/sqlite3> target=<largest ratio>
+#   backup       `folianta backup` of the catalogue     vs  `tar czf` of the same files
+#                (written, read back and compared)
+#   BENCH <name> ours=<seconds> <peer>=<seconds> ratio=<ours/peer> target=<largest ratio>
 # Both sides are whole command runs, process start included. Usage: figures_companions.sh
 # <build dir>. BENCH_SIZES sets the export sizes ("100000 1000000"); the import runs at
 # 100,000 books.
@@ -56,6 +58,19 @@ check_figure() {  # dir books
   figure "check_$(size_label "$2")" "$ours" rebuild "$(awk -v r="$repair" -v t="$tables" 'BEGIN { print r - t }')" 2
 }
 
+# backup against tar czf of the files the backup holds, each writing its archive outside the
+# catalogue's directory.
+backup_figure() {  # dir books
+  local dir=$1 out files ours theirs
+  out=$(mktemp -d)
+  (cd "$dir" && "$folianta" backup "$out/ours.tar.gz" > /dev/null)
+  files=$(tar tzf "$out/ours.tar.gz" | tr '\n' ' ')
+  ours=$(mean_time "rm -f '$out/ours.tar.gz'" sh -c "cd '$dir' && '$folianta' backup '$out/ours.tar.gz'")
+  theirs=$(mean_time "rm -f '$out/tar.tar.gz'" sh -c "cd '$dir' && tar czf '$out/tar.tar.gz' $files")
+  figure "backup_$(size_label "$2")" "$ours" tar "$theirs" 1.5
+  rm -rf "$out"
+}
+
 for books in $bench_sizes; do
   dir=$(mktemp -d)
   "$build/bench/catalogue_gen" "$dir/FO.DBF" "$books"
@@ -63,5 +78,6 @@ for books in $bench_sizes; do
   export_figure "$dir" "$books"
   [ "$books" -eq 100000 ] && import_figure "$dir"
   check_figure "$dir" "$books"
+  backup_figure "$dir" "$books"
   rm -rf "$dir"
 done

@@ -1,22 +1,27 @@
 // The program entry: the command-line options, the key-code screen and the catalogue run.
 //
 //   folianta            the catalogue in the current directory (needs an interactive terminal)
+//   folianta -C DIR ... the catalogue in DIR (also --dir DIR, --dir=DIR, or FOLIANTA_DIR), for
+//                       the screen and every command; DIR becomes the current directory first
 //   folianta --keys     shows the key codes each key press produces; Esc twice leaves
 //   folianta --help     the options and the environment variables
 //   folianta --version  the version line
 //
 // Exit status: 0, the error code of a halt, 1 without an interactive terminal, 2 for a wrong
-// option or text that could not be written; a terminating signal ends the program with that
-// signal after the terminal is restored. Descriptors 0, 1 and 2 are made safe first (see
-// platform::OpenStandardDescriptors), for every command.
+// option, text that could not be written or a catalogue directory that cannot be entered; a
+// terminating signal ends the program with that signal after the terminal is restored.
+// Descriptors 0, 1 and 2 are made safe first (see platform::OpenStandardDescriptors), for every
+// command.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/catalogue.h"
+#include "companions/caller_path.h"
 #include "companions/companions.h"
 #include "errors/guard.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
@@ -26,30 +31,37 @@ namespace {
 constexpr std::string_view kVersion = "Folianta II 2.1\n";
 
 constexpr std::string_view kUsage =
-    "Usage: folianta [option]\n"
+    "Usage: folianta [-C DIR] [option]\n"
     "       folianta export csv|want|contact [FILE] [--deleted]\n"
     "       folianta import csv FILE [--dry-run]\n"
     "       folianta check [DIR] [--repair]\n"
-    "Keeps the book catalogue in the current directory, in an 80 x 25 text screen.\n"
+    "       folianta backup [FILE]\n"
+    "       folianta restore FILE [DIR]\n"
+    "Keeps the book catalogue in the current directory (or DIR), in an 80 x 25 text screen.\n"
     "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
     "standard output; import appends the books of a CSV file with a header row; check\n"
     "verifies the tables and index files without changing them (exit 0 sound, 1 faults,\n"
     "2 unreadable), and with --repair rebuilds the index files that failed.\n"
+    "backup writes the whole catalogue into one archive, FILE or FOLIANTA-YYYY-MM-DD.tar.gz;\n"
+    "restore unpacks one into an empty directory (DIR or the catalogue's) and checks it.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --keys     show the key codes each key press produces (Esc twice leaves)\n"
+    "  -C DIR     the catalogue in DIR (also --dir DIR); it goes before a command\n"
     "\n"
     "Environment:\n"
     "  COUNTRY           national date and number format, for example COUNTRY=049\n"
     "  FOLIANTA_PRINTER  the printer (LPT1): a device or file path (appended to), or |command\n"
     "  FOLIANTA_PRINTER2, FOLIANTA_PRINTER3, FOLIANTA_PRINTER4  the same for LPT2 to LPT4\n"
-    "  NO_COLOR          monochrome display\n";
+    "  NO_COLOR          monochrome display\n"
+    "  FOLIANTA_DIR      the catalogue's directory when -C is not given\n";
 
 constexpr int kExitNoTerminal = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNotWritten = 2;
+constexpr int kExitNoDirectory = 2;
 
 constexpr uint8_t kTitleAttr = 0x1F;  // bright white on blue
 constexpr uint8_t kTextAttr = 0x07;
@@ -131,6 +143,41 @@ void Catalogue() {
   app::RunCatalogue();
 }
 
+// Takes the leading "-C DIR", "--dir DIR" and "--dir=DIR" off args (the last one counts) into
+// *dir; false when one lacks its directory.
+bool TakeDirectoryOption(std::vector<std::string_view>& args, std::string* dir) {
+  while (!args.empty()) {
+    std::string_view arg = args[0];
+    size_t taken = 2;
+    if (arg.starts_with("--dir=")) {
+      arg.remove_prefix(6);
+      taken = 1;
+    } else if ((arg == "-C" || arg == "--dir") && args.size() >= 2) {
+      arg = args[1];
+    } else if (arg == "-C" || arg == "--dir") {
+      arg = {};
+    } else {
+      return true;
+    }
+    if (arg.empty()) return false;
+    *dir = arg;
+    args.erase(args.begin(), args.begin() + taken);
+  }
+  return true;
+}
+
+// Makes dir the current directory, the user's own recorded first for the names given on the
+// command line; false after the message when it cannot be entered.
+bool EnterCatalogueDirectory(const std::string& dir) {
+  companions::SetCallerDirectory(platform::CurrentDirectory());
+  if (platform::ChangeDirectory(dir) == 0) return true;
+  const char* why = platform::DirectoryExists(dir) ? "Permission denied"
+                    : platform::FileExists(dir)    ? "Not a directory"
+                                                   : "No such file or directory";
+  Print(stderr, "folianta: " + dir + ": " + why + "\n");
+  return false;
+}
+
 int RunOnTerminal(void (*body)()) {
   if (!platform::InteractiveTerminal()) {
     Print(stderr, "folianta: needs an interactive terminal\n");
@@ -144,11 +191,24 @@ int RunOnTerminal(void (*body)()) {
 int main(int argc, char** argv) {
   if (!platform::OpenStandardDescriptors()) return kExitNotWritten;
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::string dir;
+  if (!TakeDirectoryOption(args, &dir)) {
+    Print(stderr,
+          "folianta: -C and --dir need a directory\n"
+          "Try 'folianta --help' for the options.\n");
+    return kExitUsage;
+  }
+  if (dir.empty()) dir = platform::GetEnv("FOLIANTA_DIR");
+  // The catalogue and the commands work in its directory; the options need none.
+  bool catalogue = args.empty() || !args[0].starts_with("-");
+  if (catalogue && !dir.empty() && !EnterCatalogueDirectory(dir)) return kExitNoDirectory;
   if (args.empty()) return RunOnTerminal(Catalogue);
   std::vector<std::string_view> rest(args.begin() + 1, args.end());
   if (args[0] == "export") return companions::ExportCommand(rest);
   if (args[0] == "import") return companions::ImportCommand(rest);
   if (args[0] == "check") return companions::CheckCommand(rest);
+  if (args[0] == "backup") return companions::BackupCommand(rest);
+  if (args[0] == "restore") return companions::RestoreCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     return Print(stdout, kVersion) ? 0 : kExitNotWritten;
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/caller_path.h"
 #include "companions/companion_run.h"
 #include "companions/companions.h"
 #include "platform/files.h"
@@ -337,7 +338,7 @@ int CheckCommand(const std::vector<std::string_view>& args) {
     if (arg == "--repair") {
       job.repair = true;
     } else if (job.dir.empty()) {
-      job.dir = arg;
+      job.dir = CallerPath(arg);
     } else {
       Complain("check: too many arguments");
       return kExitCannot;

@@ -3,14 +3,19 @@
 //   folianta export csv|want|contact [FILE] [--deleted]   a table as CSV in UTF-8
 //   folianta import csv FILE [--dry-run]                   books appended from a CSV file
 //   folianta check [DIR] [--repair]                        the tables and indexes verified
+//   folianta backup [FILE]                                 the catalogue in one archive
+//   folianta restore FILE [DIR]                            an archive unpacked and checked
 //
-// They work on the catalogue in the current directory without a terminal. Messages go to stderr,
-// data to stdout or the named file. A halt of the engines becomes a message naming the error and
-// exit status 2; a run that read and did everything exits 0.
+// They work on the catalogue in the current directory without a terminal; the names they are
+// given are the user's (companions/caller_path.h). Messages go to stderr, data to stdout or the
+// named file. A halt of the engines becomes a message naming the error and exit status 2; a run
+// that read and did everything exits 0.
 //
 // Invariants: export never writes to the catalogue's files. Import reads and checks the whole
 // file before the first book is appended, and appends through the engines, so every index file
-// is kept up to date as the screen program would keep it.
+// is kept up to date as the screen program would keep it. Backup writes none of the catalogue's
+// files and holds the tables' locks while it reads them; restore writes only into an empty
+// directory.
 #pragma once
 
 #include <string_view>
@@ -21,5 +26,7 @@ namespace companions {
 int ExportCommand(const std::vector<std::string_view>& args);
 int ImportCommand(const std::vector<std::string_view>& args);
 int CheckCommand(const std::vector<std::string_view>& args);
+int BackupCommand(const std::vector<std::string_view>& args);
+int RestoreCommand(const std::vector<std::string_view>& args);
 
 }  // namespace companions

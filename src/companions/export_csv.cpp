@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "companions/caller_path.h"
 #include "companions/companion_run.h"
 #include "companions/companions.h"
 #include "platform/files.h"
@@ -189,7 +190,7 @@ int ExportCommand(const std::vector<std::string_view>& args) {
         return kExitCannot;
       }
     } else if (job.file.empty()) {
-      job.file = arg;
+      job.file = CallerPath(arg);
     } else {
       Complain("export: too many arguments");
       return kExitCannot;

@@ -20,6 +20,7 @@
 
 #include "base/country.h"
 #include "base/text.h"
+#include "companions/caller_path.h"
 #include "companions/companion_run.h"
 #include "companions/companions.h"
 #include "datetime/dates.h"
@@ -376,7 +377,7 @@ int ImportCommand(const std::vector<std::string_view>& args) {
       }
       format_named = true;
     } else if (job.file.empty()) {
-      job.file = arg;
+      job.file = CallerPath(arg);
     } else {
       Complain("import: too many arguments");
       return kExitCannot;

@@ -217,4 +217,8 @@ bool NamesCatalogueFile(const std::string& name) {
   return false;
 }
 
+std::span<const std::string_view> CatalogueFiles() {
+  return kCatalogueFiles;
+}
+
 }  // namespace schema

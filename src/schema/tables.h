@@ -10,6 +10,7 @@
 // contact table holds at least one record (the seed contact is added to an empty one).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,5 +59,9 @@ void OpenCatalogue();
 // FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory
 // in any letter case. Reports and exports refuse to write to these.
 bool NamesCatalogueFile(const std::string& name);
+
+// The names of the catalogue's own files as above, each once: the list NamesCatalogueFile
+// refuses and a backup holds.
+std::span<const std::string_view> CatalogueFiles();
 
 }  // namespace schema

@@ -43,13 +43,14 @@ has_entry() { grep -qE "^ {7}$1( |,|\$)" <<< "$text"; }
 
 help=$("$program" --help)
 commands=$(sed -nE 's/^( *Usage:)? +folianta ([a-z]+).*/\2/p' <<< "$help")
-[ "$commands" = $'export\nimport\ncheck' ] || fail "--help names the commands: $commands"
-options=$(sed -nE 's/^  (--[a-z]+) .*/\1/p' <<< "$help")
-[ "$options" = $'--help\n--version\n--keys' ] || fail "--help names the options: $options"
+[ "$commands" = $'export\nimport\ncheck\nbackup\nrestore' ] ||
+  fail "--help names the commands: $commands"
+options=$(sed -nE 's/^  (-[-a-zA-Z]+) .*/\1/p' <<< "$help")
+[ "$options" = $'--help\n--version\n--keys\n-C' ] || fail "--help names the options: $options"
 variables=$(sed -n '/^Environment:/,$p' <<< "$help" | sed -nE 's/^  ([A-Z_0-9]+).*/\1/p')
-[ "$variables" = $'COUNTRY\nFOLIANTA_PRINTER\nFOLIANTA_PRINTER2\nNO_COLOR' ] ||
+[ "$variables" = $'COUNTRY\nFOLIANTA_PRINTER\nFOLIANTA_PRINTER2\nNO_COLOR\nFOLIANTA_DIR' ] ||
   fail "--help names the variables: $variables"
-for name in $commands $options $variables backup restore -C --dir FOLIANTA_DIR; do
+for name in $commands $options $variables --dir; do
   has_entry "$name" || fail "no entry for $name"
 done
 
