@@ -127,7 +127,9 @@ bool HideDeleted();
 void SetFlushAfterWrite(bool on);
 bool FlushAfterWrite();
 // Tables opened while this is on are opened for reading only and without the lock, so a tool can
-// read them beside a running program (which may be changing them); any write to them fails.
+// read them beside a running program (which may be changing them); any write to them fails. Such
+// a table may also be open in another area of this process (under another alias), which keeps
+// its lock and its position.
 void SetReadOnly(bool on);
 bool ReadOnly();
 // Called after every record read, with the reading area current.
