@@ -3,6 +3,7 @@
 //   folianta export csv|want|contact [FILE] [--deleted]   a table as CSV in UTF-8
 //   folianta import csv FILE [--dry-run]                   books appended from a CSV file
 //   folianta check [DIR] [--repair]                        the tables and indexes verified
+//   folianta stats [--by GROUP] [--csv]                    the collection's figures
 //
 // They work on the catalogue in the current directory without a terminal. Messages go to stderr,
 // data to stdout or the named file. A halt of the engines becomes a message naming the error and
@@ -21,5 +22,6 @@ namespace companions {
 int ExportCommand(const std::vector<std::string_view>& args);
 int ImportCommand(const std::vector<std::string_view>& args);
 int CheckCommand(const std::vector<std::string_view>& args);
+int StatsCommand(const std::vector<std::string_view>& args);
 
 }  // namespace companions

@@ -43,7 +43,7 @@ has_entry() { grep -qE "^ {7}$1( |,|\$)" <<< "$text"; }
 
 help=$("$program" --help)
 commands=$(sed -nE 's/^( *Usage:)? +folianta ([a-z]+).*/\2/p' <<< "$help")
-[ "$commands" = $'export\nimport\ncheck' ] || fail "--help names the commands: $commands"
+[ "$commands" = $'export\nimport\ncheck\nstats' ] || fail "--help names the commands: $commands"
 options=$(sed -nE 's/^  (--[a-z]+) .*/\1/p' <<< "$help")
 [ "$options" = $'--help\n--version\n--keys' ] || fail "--help names the options: $options"
 variables=$(sed -n '/^Environment:/,$p' <<< "$help" | sed -nE 's/^  ([A-Z_0-9]+).*/\1/p')
