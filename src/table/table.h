@@ -107,6 +107,7 @@ void RecallRec();
 bool Deleted();
 using FilterProc = bool (*)();
 void Set_Filter_To(FilterProc filter);
+FilterProc GetFilter();  // the current area's filter, nullptr when none
 // File-level read and write of record n of the current area's file record (no conversion).
 void GetDbfRecord(int32_t n);
 void PutDbfRecord(int32_t n);

@@ -1,5 +1,6 @@
-// The thirty books of thirty_books.h written into FO.DBF in the current directory through the
-// table engine, as the book form stores them. The engines must have started; no area stays open.
+// The thirty books of thirty_books.h appended through the table engine, as the book form stores
+// them: into the book table open in the current area, or into FO.DBF in the current directory
+// (created when missing, closed again). The engines must have started.
 #pragma once
 
 #include <string>
@@ -11,11 +12,9 @@
 
 namespace test_support {
 
-inline void WriteThirtyBooks() {
-  if (!table::FileExists("FO.DBF")) schema::CreateCatalogueTable("FO.DBF");
-  table::Select(1);
+// The table in the current area must have been opened with schema::Records().book.
+inline void AppendThirtyBooks() {
   schema::BookRecord& b = schema::Records().book;
-  table::USE("FO", b);
   for (const FixtureBook& book : kThirtyBooks) {
     table::ClearRecord();
     b.author = book.author;
@@ -31,6 +30,13 @@ inline void WriteThirtyBooks() {
     b.key2 = book.media;
     table::Append();
   }
+}
+
+inline void WriteThirtyBooks() {
+  if (!table::FileExists("FO.DBF")) schema::CreateCatalogueTable("FO.DBF");
+  table::Select(1);
+  table::USE("FO", schema::Records().book);
+  AppendThirtyBooks();
   table::CloseDbf();
 }
 
