@@ -1,5 +1,5 @@
-// Shift+F3, the collection at a glance: the figures of stats::Count on one full screen, from the
-// main menu and from inside any form.
+// Shift+F3, the collection at a glance: the figures of collection::Count on one full screen, from
+// the main menu and from inside any form.
 //
 //   row  1      the frame's title, "[ The Collection at a Glance ]", which names the limit while
 //               one is in force (only the books it shows are counted then)
@@ -28,6 +28,8 @@
 #include "app/handlers.h"
 #include "app/state.h"
 #include "base/text.h"
+#include "collection/figures.h"
+#include "collection/texts.h"
 #include "dialogs/progress.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
@@ -35,8 +37,6 @@
 #include "screen/colors.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "stats/stats.h"
-#include "stats/texts.h"
 
 namespace app {
 namespace {
@@ -118,36 +118,36 @@ class CountingScale {
   std::string saved_title_;
 };
 
-bool CountCollection(bool limited, stats::Figures* figures) {
+bool CountCollection(bool limited, collection::Figures* figures) {
   CountingScale scale;
-  stats::Pass pass;
+  collection::Pass pass;
   if (limited) pass.filter = LimitShows;
   pass.progress = [&scale](int32_t read, int32_t) { return scale.GoOn(read); };
-  return stats::Count(pass, figures);
+  return collection::Count(pass, figures);
 }
 
 // ---- Drawing ----
 
 struct GroupView {
-  stats::Group group;
+  collection::Group group;
   std::string heading;
   char letter;
 };
 
 // The groups in screen order; the media type under the second definable label, and with its
 // first letter unless that is no letter or another group's.
-std::array<GroupView, stats::kGroupCount> GroupViews() {
-  std::array<GroupView, stats::kGroupCount> views;
-  for (int i = 0; i < stats::kGroupCount; ++i) {
-    const stats::GroupName& name = stats::kGroupNames[i];
+std::array<GroupView, collection::kGroupCount> GroupViews() {
+  std::array<GroupView, collection::kGroupCount> views;
+  for (int i = 0; i < collection::kGroupCount; ++i) {
+    const collection::GroupName& name = collection::kGroupNames[i];
     views[i] = {name.group, std::string(name.heading), name.heading[0]};
   }
-  GroupView& media = views[static_cast<int>(stats::Group::kMedia)];
+  GroupView& media = views[static_cast<int>(collection::Group::kMedia)];
   std::string label = base::Trim(AppState().settings.label2);
   if (!label.empty()) media.heading = label;
   char letter = static_cast<char>(base::UpCaseChar(static_cast<uint8_t>(media.heading[0])));
   bool taken = std::any_of(views.begin(), views.end(), [letter](const GroupView& v) {
-    return v.group != stats::Group::kMedia && v.letter == letter;
+    return v.group != collection::Group::kMedia && v.letter == letter;
   });
   media.letter = letter >= 'A' && letter <= 'Z' && !taken ? letter : 'M';
   return views;
@@ -169,7 +169,7 @@ std::string Right(const std::string& text, int width) {
 
 class GlanceView {
  public:
-  GlanceView(const stats::Figures& figures, bool limited)
+  GlanceView(const collection::Figures& figures, bool limited)
       : figures_(figures), limited_(limited), views_(GroupViews()) {}
 
   void Run() {
@@ -192,12 +192,12 @@ class GlanceView {
   int NextGroup(int group, uint8_t key) const {
     if (key == 0) {
       uint8_t scan = runtime::WaitKey();
-      if (scan == kPgDn) return (group + 1) % stats::kGroupCount;
-      if (scan == kPgUp) return (group + stats::kGroupCount - 1) % stats::kGroupCount;
+      if (scan == kPgDn) return (group + 1) % collection::kGroupCount;
+      if (scan == kPgUp) return (group + collection::kGroupCount - 1) % collection::kGroupCount;
       return group;
     }
     const char letter = static_cast<char>(base::UpCaseChar(key));
-    for (int i = 0; i < stats::kGroupCount; ++i) {
+    for (int i = 0; i < collection::kGroupCount; ++i) {
       if (views_[i].letter == letter) return i;
     }
     return group;
@@ -209,17 +209,19 @@ class GlanceView {
 
   void DrawSummary() const {
     const std::string& symbol = AppState().settings.money_symbol;
-    auto amount = [&symbol](double value) { return stats::FitAmount(symbol, value, kAmountWidth); };
+    auto amount = [&symbol](double value) {
+      return collection::FitAmount(symbol, value, kAmountWidth);
+    };
     const std::string left[][2] = {
-        {"Books.........: ", stats::CountText(figures_.books)},
+        {"Books.........: ", collection::CountText(figures_.books)},
         {"Total cost....: ", amount(figures_.cost)},
         {"Total value...: ", amount(figures_.value)},
         {"Difference....: ", amount(figures_.difference)},
     };
     const std::string right[][2] = {
-        {"Out on loan...: ", stats::CountText(figures_.on_loan)},
-        {"Wants.........: ", stats::CountText(figures_.wants)},
-        {"Contacts......: ", stats::CountText(figures_.contacts)},
+        {"Out on loan...: ", collection::CountText(figures_.on_loan)},
+        {"Wants.........: ", collection::CountText(figures_.wants)},
+        {"Contacts......: ", collection::CountText(figures_.contacts)},
     };
     for (int i = 0; i < 4; ++i) {
       Write(kLabelCol, kSummaryRow + i, left[i][0]);
@@ -251,20 +253,21 @@ class GlanceView {
     Write(kLabelCol, kHeadRow, view.heading);
     Write(kBooksEnd - 4, kHeadRow, "Books");
     Write(kValueCol + kValueWidth - 5, kHeadRow, "Value");
-    const std::vector<stats::Row>& rows = figures_.rows(view.group);
+    const std::vector<collection::Row>& rows = figures_.rows(view.group);
     if (rows.empty()) {
       Write(kLabelCol, kFirstRow, "No books.");
       return;
     }
     int64_t longest = 0;
-    for (const stats::Row& row : rows) longest = std::max(longest, row.books);
+    for (const collection::Row& row : rows) longest = std::max(longest, row.books);
     const std::string& symbol = AppState().settings.money_symbol;
     int line = kFirstRow;
-    for (const stats::Row& row : rows) {
+    for (const collection::Row& row : rows) {
       Write(kLabelCol, line, row.name.substr(0, kNameWidth));
-      std::string books = stats::CountText(row.books);
+      std::string books = collection::CountText(row.books);
       Write(kBooksEnd + 1 - static_cast<int>(books.size()), line, books);
-      Write(kValueCol, line, Right(stats::FitAmount(symbol, row.value, kValueWidth), kValueWidth));
+      Write(kValueCol, line,
+            Right(collection::FitAmount(symbol, row.value, kValueWidth), kValueWidth));
       screen::WriteAt(kBarCol, line, Bar(row.books, longest), bar_attr_);
       ++line;
     }
@@ -279,9 +282,9 @@ class GlanceView {
     return bar;
   }
 
-  const stats::Figures& figures_;
+  const collection::Figures& figures_;
   bool limited_;
-  std::array<GroupView, stats::kGroupCount> views_;
+  std::array<GroupView, collection::kGroupCount> views_;
   uint8_t attr_ = 0;
   uint8_t bar_attr_ = 0;
 };
@@ -290,7 +293,7 @@ class GlanceView {
 
 void GlanceScreen() {
   const bool limited = LimitInForce();
-  stats::Figures figures;
+  collection::Figures figures;
   if (!CountCollection(limited, &figures)) return;
   const int col = screen::WhereX();
   const int row = screen::WhereY();

@@ -11,29 +11,28 @@
 //
 // The tables are opened for reading only and without the lock, so it may run beside the catalogue
 // on the screen; it changes nothing.
-#include "stats/stats.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "collection/figures.h"
+#include "collection/texts.h"
 #include "companions/companion_run.h"
 #include "companions/companions.h"
 #include "schema/csv.h"
-#include "stats/texts.h"
 #include "table/table.h"
 
 namespace companions {
 namespace {
 
 struct StatsJob {
-  const stats::GroupName* only = nullptr;  // nullptr: every group
+  const collection::GroupName* only = nullptr;  // nullptr: every group
   bool csv = false;
 };
 StatsJob job;
 
-bool Shown(const stats::GroupName& group) {
+bool Shown(const collection::GroupName& group) {
   return job.only == nullptr || job.only == &group;
 }
 
@@ -63,9 +62,9 @@ std::string Columns(const std::vector<std::vector<std::string>>& lines) {
   return out;
 }
 
-std::string Text(const stats::Figures& f) {
-  using stats::AmountText;
-  using stats::CountText;
+std::string Text(const collection::Figures& f) {
+  using collection::AmountText;
+  using collection::CountText;
   std::string out = Columns({{"Books", CountText(f.books)},
                              {"Total cost", AmountText(f.cost)},
                              {"Total value", AmountText(f.value)},
@@ -73,11 +72,11 @@ std::string Text(const stats::Figures& f) {
                              {"Out on loan", CountText(f.on_loan)},
                              {"Wants", CountText(f.wants)},
                              {"Contacts", CountText(f.contacts)}});
-  for (const stats::GroupName& group : stats::kGroupNames) {
+  for (const collection::GroupName& group : collection::kGroupNames) {
     if (!Shown(group)) continue;
     std::vector<std::vector<std::string>> lines = {
         {std::string(group.heading), "Books", "Cost", "Value"}};
-    for (const stats::Row& row : f.rows(group.group)) {
+    for (const collection::Row& row : f.rows(group.group)) {
       lines.push_back(
           {row.name, CountText(row.books), AmountText(row.cost), AmountText(row.value)});
     }
@@ -86,17 +85,17 @@ std::string Text(const stats::Figures& f) {
   return out;
 }
 
-std::string Csv(const stats::Figures& f) {
+std::string Csv(const collection::Figures& f) {
+  using collection::CsvAmount;
   using schema::csv::Record;
-  using stats::CsvAmount;
   std::string out = Record({"group", "name", "books", "cost", "value"});
   out += Record({"books", "", std::to_string(f.books), CsvAmount(f.cost), CsvAmount(f.value)});
   out += Record({"on loan", "", std::to_string(f.on_loan), "", ""});
   out += Record({"wants", "", std::to_string(f.wants), "", ""});
   out += Record({"contacts", "", std::to_string(f.contacts), "", ""});
-  for (const stats::GroupName& group : stats::kGroupNames) {
+  for (const collection::GroupName& group : collection::kGroupNames) {
     if (!Shown(group)) continue;
-    for (const stats::Row& row : f.rows(group.group)) {
+    for (const collection::Row& row : f.rows(group.group)) {
       out += Record({std::string(group.word), ToUtf8(row.name), std::to_string(row.books),
                      CsvAmount(row.cost), CsvAmount(row.value)});
     }
@@ -109,8 +108,8 @@ int Stats() {
     Complain("no catalogue here: FO.DBF not found");
     return kExitCannot;
   }
-  stats::Figures figures;
-  stats::Count({}, &figures);
+  collection::Figures figures;
+  collection::Count({}, &figures);
   std::string out = job.csv ? Csv(figures) : Text(figures);
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
     Complain("cannot write the figures");
@@ -119,8 +118,8 @@ int Stats() {
   return 0;
 }
 
-const stats::GroupName* GroupByWord(std::string_view word) {
-  for (const stats::GroupName& group : stats::kGroupNames) {
+const collection::GroupName* GroupByWord(std::string_view word) {
+  for (const collection::GroupName& group : collection::kGroupNames) {
     if (group.word == word) return &group;
   }
   return nullptr;

@@ -1,4 +1,4 @@
-#include "stats/texts.h"
+#include "collection/texts.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "base/country.h"
 #include "base/text.h"
 
-namespace stats {
+namespace collection {
 namespace {
 
 // The digits from the first digit to end, with the separator put between groups of three.
@@ -58,4 +58,4 @@ std::string CsvAmount(double amount) {
   return text;
 }
 
-}  // namespace stats
+}  // namespace collection

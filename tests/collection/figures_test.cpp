@@ -1,7 +1,7 @@
 // The collection's figures over the thirty books of the fixture and over small tables made to
 // show one rule each: the groups, their order and their last row, a filter, the caller's open
 // areas left alone, the progress procedure and its stop, and the empty catalogue.
-#include "stats/stats.h"
+#include "collection/figures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "support/thirty_books_table.h"
 #include "table/table.h"
 
-namespace stats {
+namespace collection {
 namespace {
 
 // A row as the tests write it out.
@@ -83,7 +83,7 @@ class StatsTest : public ::testing::Test {
     return figures;
   }
 
-  test_support::Sandbox sandbox_{"stats"};
+  test_support::Sandbox sandbox_{"collection"};
 };
 
 TEST_F(StatsTest, ThirtyBooksGiveTheirFiguresInEveryGroup) {
@@ -258,4 +258,4 @@ TEST_F(StatsTest, AnEmptyCatalogueAndNoCatalogueCountNothing) {
 }
 
 }  // namespace
-}  // namespace stats
+}  // namespace collection

@@ -1,15 +1,15 @@
 // The figures' texts in both number formats, amounts up to the Real48 range and beyond it, and
 // the sums and amounts they are made from.
-#include "stats/texts.h"
+#include "collection/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/country.h"
-#include "stats/tally.h"
+#include "collection/tally.h"
 
-namespace stats {
+namespace collection {
 namespace {
 
 class TextsTest : public ::testing::Test {
@@ -122,4 +122,4 @@ TEST(SumTest, HundredthsAddUpExactlyAndLargeSumsDoNotOverflow) {
 }
 
 }  // namespace
-}  // namespace stats
+}  // namespace collection

@@ -29,7 +29,7 @@
 
 #include "schema/records.h"
 
-namespace stats {
+namespace collection {
 
 enum class Group { kSubject, kLocation, kCondition, kDecade, kMedia, kPublisher, kAuthor };
 inline constexpr int kGroupCount = 7;
@@ -85,4 +85,4 @@ struct Pass {
 // False when the progress procedure stopped the pass; figures are then incomplete.
 bool Count(const Pass& pass, Figures* figures);
 
-}  // namespace stats
+}  // namespace collection

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stats {
+namespace collection {
 
 // A sum of amounts of money: whole hundredths in 64 bits, exact, while they stay below 2^61 in
 // magnitude; beyond that, and for amounts that are not a plain decimal of at most two places, the
@@ -97,4 +97,4 @@ class Tally {
   std::string keys_;
 };
 
-}  // namespace stats
+}  // namespace collection

@@ -1,15 +1,15 @@
-#include "stats/stats.h"
+#include "collection/figures.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/text.h"
+#include "collection/tally.h"
 #include "errors/errors.h"
 #include "schema/tables.h"
-#include "stats/tally.h"
 #include "table/table.h"
 
-namespace stats {
+namespace collection {
 namespace {
 
 constexpr int kLayoutError = 216;
@@ -62,8 +62,8 @@ class Counter {
     const Amount cost = ParseAmount(cost_.In(record));
     const Amount value = ParseAmount(value_.In(record));
     ++books_;
-    stats::Add(cost_sum_, cost);
-    stats::Add(value_sum_, value);
+    collection::Add(cost_sum_, cost);
+    collection::Add(value_sum_, value);
     if (!base::RTrimView(loaned_.In(record)).empty()) ++on_loan_;
     char decade[5];
     for (int g = 0; g < kGroupCount; ++g) {
@@ -200,4 +200,4 @@ bool Count(const Pass& pass, Figures* figures) {
   return CountBooks(pass, figures);
 }
 
-}  // namespace stats
+}  // namespace collection

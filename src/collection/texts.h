@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace stats {
+namespace collection {
 
 std::string CountText(int64_t n);
 std::string AmountText(double amount);
@@ -20,4 +20,4 @@ std::string AmountText(double amount);
 std::string FitAmount(std::string_view symbol, double amount, int width);
 std::string CsvAmount(double amount);
 
-}  // namespace stats
+}  // namespace collection

@@ -1,11 +1,11 @@
-#include "stats/tally.h"
+#include "collection/tally.h"
 
 #include <cstring>
 
 #include "base/record_types.h"
 #include "table/convert.h"
 
-namespace stats {
+namespace collection {
 namespace {
 
 constexpr size_t kFirstSlots = 64;
@@ -81,15 +81,15 @@ void Tally::Add(std::string_view text, const Amount& cost, const Amount& value) 
       entry.key_length = static_cast<uint32_t>(text.size());
       keys_.append(text);
       ++entry.books;
-      stats::Add(entry.cost, cost);
-      stats::Add(entry.value, value);
+      collection::Add(entry.cost, cost);
+      collection::Add(entry.value, value);
       if (++used_ * 2 > slots_.size()) Grow();
       return;
     }
     if (entry.hash == hash && Key(entry) == text) {
       ++entry.books;
-      stats::Add(entry.cost, cost);
-      stats::Add(entry.value, value);
+      collection::Add(entry.cost, cost);
+      collection::Add(entry.value, value);
       return;
     }
   }
@@ -116,4 +116,4 @@ std::vector<const Tally::Entry*> Tally::Entries() const {
   return entries;
 }
 
-}  // namespace stats
+}  // namespace collection
