@@ -13,8 +13,8 @@
 // in half cells: full blocks (219) and a left half block (221) for a half cell left over, and at
 // least a half cell for any book. The block characters have no finer horizontal steps.
 //
-// When counting takes longer than glance_scale_delay_ms, the progress scale shows over the
-// screen below until it ends, and Esc stops it (nothing is shown then). The screen gives back
+// When counting takes longer than glance_scale_delay_ms, the progress scale shows over the screen
+// the key was pressed on until the count ends, and Esc stops it (nothing is shown then). The screen gives back
 // the cells, colours, cursor and coordinate convention it found, and the clock stands still
 // while it shows.
 #include <algorithm>
