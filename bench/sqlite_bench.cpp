@@ -16,9 +16,11 @@
 //   AppendAscending    10,000 INSERTs in ascending author order, five indexes
 //   Replace5           10,000 UPDATEs of the author by rowid, five indexes
 //   Append             FOLIANTA_BENCH_BOOKS INSERTs into an empty table without an index
+//   StatsGroups        the seven groups of the at-a-glance screen: GROUP BY queries with
+//                      count(*), sum(cost) and sum(value), most books first, every row read
 //
 // The databases base.db (the books) and base5.db (with the five indexes) are made once in
-// FOLIANTA_BENCH_DIR, untimed.
+// FOLIANTA_BENCH_DIR, untimed, each when a benchmark first needs it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -148,19 +150,28 @@ void InsertBooks(sqlite3* db, int64_t n) {
   sqlite3_finalize(insert);
 }
 
-// base.db with the books and base5.db with the five indexes too, made once.
-void MakeDatabases() {
+// base.db with the books, made once.
+void MakeBaseDatabase() {
   static bool made = [] {
-    namespace fs = std::filesystem;
-    fs::remove(At("base.db"));
+    std::filesystem::remove(At("base.db"));
     sqlite3* db = Open(At("base.db"));
     Exec(db, kCreateTable);
     Exec(db, "BEGIN");
     InsertBooks(db, Books());
     Exec(db, "COMMIT");
     Close(db);
+    return true;
+  }();
+  if (!made) std::abort();
+}
+
+// base.db, and base5.db with the five indexes too, made once.
+void MakeDatabases() {
+  static bool made = [] {
+    namespace fs = std::filesystem;
+    MakeBaseDatabase();
     fs::copy_file(At("base.db"), At("base5.db"), fs::copy_options::overwrite_existing);
-    db = Open(At("base5.db"));
+    sqlite3* db = Open(At("base5.db"));
     for (const char* sql : kFiveIndexes) Exec(db, sql);
     Close(db);
     bench::WorkloadFor(Books());
@@ -303,6 +314,44 @@ void BM_Append(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Append)->Apply(bench::BestOfFive);
+
+// The groups of the at-a-glance screen: subject, location, condition, decade of YEAR, media type
+// (KEY2), publisher and author.
+constexpr const char* kGroupColumns[] = {"subject",   "location", "condition", "substr(year, 1, 3)",
+                                         "key2",      "publisher", "author"};
+
+void BM_StatsGroups(benchmark::State& state) {
+  MakeBaseDatabase();
+  bench::Warm({At("base.db")});
+  sqlite3* db = Open(At("base.db"));
+  std::vector<sqlite3_stmt*> queries;
+  for (const char* column : kGroupColumns) {
+    queries.push_back(Prepare(db, std::string("SELECT ") + column +
+                                      ", count(*), sum(cost), sum(value) FROM books GROUP BY 1 "
+                                      "ORDER BY 2 DESC, 4 DESC, 1"));
+  }
+  std::string name;
+  for (auto _ : state) {
+    int64_t books = 0;
+    double cost = 0;
+    double value = 0;
+    for (sqlite3_stmt* query : queries) {
+      while (sqlite3_step(query) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        name.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(query, 0)));
+        books += sqlite3_column_int64(query, 1);
+        cost += sqlite3_column_double(query, 2);
+        value += sqlite3_column_double(query, 3);
+      }
+      sqlite3_reset(query);
+    }
+    benchmark::DoNotOptimize(cost + value);
+    if (books != 7 * Books()) state.SkipWithError("the groups missed books");
+  }
+  for (sqlite3_stmt* query : queries) sqlite3_finalize(query);
+  Close(db);
+}
+BENCHMARK(BM_StatsGroups)->Apply(bench::BestOfFive);
 
 }  // namespace
 

@@ -142,10 +142,22 @@ void LimitBooks() {
 }
 
 bool FilterMatch() {
+  return LimitShows(schema::Records().book);
+}
+
+bool LimitShows(const schema::BookRecord& book) {
   const Order* order = CurrentOrder();
   if (order == nullptr) return false;
-  std::string field = base::Upper(order->field(schema::Records().book));
+  std::string field = base::Upper(order->field(book));
   return field.find(AppState().filter_value) != std::string::npos;
+}
+
+bool LimitInForce() {
+  const int area = table::CurrentArea();
+  table::Select(1);
+  const bool in_force = table::GetFilter() == FilterMatch;
+  table::Select(area);
+  return in_force;
 }
 
 void SearchBooks() {

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "schema/records.h"
+
 namespace app {
 
 void ChangeOrder();
@@ -24,6 +26,10 @@ void SearchBooks();
 
 // The record filter of Limit: FilterValue occurs in the upper-cased field of the current order.
 bool FilterMatch();
+// The same test on any book record.
+bool LimitShows(const schema::BookRecord& book);
+// True while a limit is in force on the book table (area 1), whichever area is current.
+bool LimitInForce();
 // The found procedure of Search: shows the match and asks whether to go on.
 void SearchFound();
 

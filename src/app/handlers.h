@@ -1,7 +1,8 @@
 // The function-key handlers of the catalogue and the other commands that belong to its help,
 // settings, want-list, contact and report screens. The main menu and every data-entry form run
 // them (the same table serves both): F1 help, Shift+F1 manual, F3 condition definitions,
-// F4 configuration, F5 machine information, F6-F9 want list, F10 contacts.
+// F4 configuration, F5 machine information, F6-F9 want list, F10 contacts, Shift+F3 the
+// collection at a glance.
 //
 // Invariants: the want-list and contact handlers (F6-F10) do nothing while CommandActive is set;
 // the manual and configuration handlers keep CommandActive set while they run and restore the
@@ -24,6 +25,7 @@ void EditWant();         // F7
 void DeleteWant();       // F8
 void PrintWants();       // F9
 void Contacts();         // F10
+void GlanceScreen();     // Shift+F3
 
 // Reads FO.CFG into the settings at start.
 void ReadSettings();
@@ -42,6 +44,7 @@ inline constexpr HotKeyEntry kHotKeys[] = {
     {platform::scan::kF5, MachineInfo},     {platform::scan::kF6, AddWant},
     {platform::scan::kF7, EditWant},        {platform::scan::kF8, DeleteWant},
     {platform::scan::kF9, PrintWants},      {platform::scan::kF10, Contacts},
+    {platform::scan::kShiftF3, GlanceScreen},
 };
 
 }  // namespace app

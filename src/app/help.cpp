@@ -60,7 +60,7 @@ const std::string kKeysRule =
 
 constexpr std::string_view kKeyLines[] = {
     "Shift+F1 - View Folianta II Manual   \xB3    F6 - Add Wants",
-    "                                     \xB3    F7 - Edit Wants",
+    "Shift+F3 - Collection at a Glance    \xB3    F7 - Edit Wants",
     "F3 - Condition Definitions           \xB3    F8 - Delete Wants",
     "F4 - Program Configuration           \xB3    F9 - Print Want List",
     "F5 - Display Machine Information     \xB3   F10 - Contacts",

@@ -40,6 +40,8 @@ struct State {
   base::PString<33> limit_input;  // the Limit prompt's input, cut to 33 characters
   int32_t last_match = 0;
   bool header_drawn = false;
+  // How long the collection at a glance counts before its progress scale shows.
+  int glance_scale_delay_ms = 500;
 
   Settings settings;
   // The report's print-field flags, in the order of its field selection; kept for the whole run.

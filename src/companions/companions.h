@@ -5,6 +5,7 @@
 //   folianta check [DIR] [--repair]                        the tables and indexes verified
 //   folianta backup [FILE]                                 the catalogue in one archive
 //   folianta restore FILE [DIR]                            an archive unpacked and checked
+//   folianta stats [--by GROUP] [--csv]                    the collection's figures
 //
 // They work on the catalogue in the current directory without a terminal; the names they are
 // given are the user's (companions/caller_path.h). Messages go to stderr, data to stdout or the
@@ -28,5 +29,6 @@ int ImportCommand(const std::vector<std::string_view>& args);
 int CheckCommand(const std::vector<std::string_view>& args);
 int BackupCommand(const std::vector<std::string_view>& args);
 int RestoreCommand(const std::vector<std::string_view>& args);
+int StatsCommand(const std::vector<std::string_view>& args);
 
 }  // namespace companions

@@ -212,6 +212,13 @@ void ProgressStart() {
   P().run = run;
 }
 
+void ProgressMoveTo(int32_t records_read) {
+  Run& run = P().run;
+  if (!run.active || records_read <= run.count) return;
+  run.count = records_read;
+  DrawBar(run.count);
+}
+
 void ProgressStop() {
   if (P().run.drawn) screen::PopWindow();
   table::SetRecordReadHook(nullptr);

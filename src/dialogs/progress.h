@@ -23,6 +23,9 @@ void SetScaleColors(int box_fg, int box_bg, int bar_fg, int bar_bg);
 void SetScaleFill(uint8_t fill_char);
 // Starts the scale for the current work area's table when it has 2 or more records.
 void ProgressStart();
+// Counts the records a pass read before the scale was started, so that the bar stands where the
+// pass is; a count below the scale's own changes nothing.
+void ProgressMoveTo(int32_t records_read);
 // Removes the box and stops counting.
 void ProgressStop();
 bool ProgressActive();

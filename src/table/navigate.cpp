@@ -214,6 +214,11 @@ void Set_Filter_To(FilterProc filter) {
   if (d) d->filter = filter;
 }
 
+FilterProc GetFilter() {
+  Descriptor* d = Current();
+  return d ? d->filter : nullptr;
+}
+
 void SkipPhysical() {
   Descriptor* d = Current();
   if (!d) return;

@@ -108,6 +108,7 @@ void RecallRec();
 bool Deleted();
 using FilterProc = bool (*)();
 void Set_Filter_To(FilterProc filter);
+FilterProc GetFilter();  // the current area's filter, nullptr when none
 // File-level read and write of record n of the current area's file record (no conversion).
 void GetDbfRecord(int32_t n);
 void PutDbfRecord(int32_t n);
@@ -132,6 +133,8 @@ bool FlushAfterWrite();
 // nor their directory may be written. Nothing is ever written for such a table: USE leaves as
 // it stands what an open for writing repairs (a record an append left beyond the header's count,
 // bytes after the last record, a pack's leftover work files), and every write fails with 105.
+// Such a table may also be open in another area of this process (under another alias), which
+// keeps its lock and its position.
 void SetReadOnly(bool on);
 bool ReadOnly();
 // The whole records the current area's file holds beyond its header's count: 1 for a table

@@ -157,7 +157,7 @@ void USE(std::string_view name_and_options, void* record_buffer, size_t buffer_s
   auto d = std::make_unique<Descriptor>();
   d->file_name = DisplayName(name);
   d->real_path = platform::ResolvePath(name);
-  if (InUseElsewhere(*d, g_state.current)) {
+  if (!g_state.read_only && InUseElsewhere(*d, g_state.current)) {
     Fail(code::kFileInUse, "File: " + d->file_name + " is already in use. [USE]");
     return;
   }

@@ -88,6 +88,19 @@ TEST_F(ProgressTest, ApplicationBoxWithRulerAndHalfCellBar) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A scale started late in a pass is told the records already read, and the reads after them
+// go on from there; a count behind the scale's own moves nothing.
+TEST_F(ProgressTest, MovedToTheRecordsAlreadyRead) {
+  OpenTable(1, "books", 5);
+  dialogs::ProgressStart();
+  dialogs::ProgressMoveTo(3);  // half of the 104 half cells, drawn as 26 full cells and a half
+  EXPECT_EQ(Text(13, 14, 41), Bar(26, true) + " ");
+  dialogs::ProgressMoveTo(2);
+  EXPECT_EQ(Text(13, 14, 41), Bar(26, true) + " ");
+  table::GO(4);
+  EXPECT_EQ(Text(13, 14, 54), Bar(39, true) + " ");
+}
+
 TEST_F(ProgressTest, ReadsInAnotherWorkAreaDoNotMoveTheBar) {
   OpenTable(3, "contact", 5);
   OpenTable(1, "books", 3);
