@@ -44,6 +44,25 @@ char LongCheck(std::string_view n) {
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
+// The same three on a normalised text.
+std::optional<char> CheckOf(std::string_view n) {
+  if (ShortShape(n)) return ShortCheck(n);
+  if (LongShape(n)) return LongCheck(n);
+  return std::nullopt;
+}
+
+bool Valid(std::string_view n) {
+  const std::optional<char> check = CheckOf(n);
+  return check && n.back() == *check;
+}
+
+std::string ShortToLong(std::string_view n) {
+  if (!ShortShape(n) || !Valid(n)) return {};
+  std::string out = std::string(kBookland) + std::string(n.substr(0, kShort - 1));
+  out += LongCheck(out);
+  return out;
+}
+
 }  // namespace
 
 std::string NormaliseIsbn(std::string_view text) {
@@ -57,28 +76,20 @@ std::string NormaliseIsbn(std::string_view text) {
 }
 
 std::optional<char> ExpectedCheckDigit(std::string_view text) {
-  const std::string n = NormaliseIsbn(text);
-  if (ShortShape(n)) return ShortCheck(n);
-  if (LongShape(n)) return LongCheck(n);
-  return std::nullopt;
+  return CheckOf(NormaliseIsbn(text));
 }
 
 bool ValidIsbn(std::string_view text) {
-  const std::optional<char> check = ExpectedCheckDigit(text);
-  return check && NormaliseIsbn(text).back() == *check;
+  return Valid(NormaliseIsbn(text));
 }
 
 std::string Isbn10To13(std::string_view text) {
-  const std::string n = NormaliseIsbn(text);
-  if (!ShortShape(n) || !ValidIsbn(n)) return {};
-  std::string out = std::string(kBookland) + n.substr(0, kShort - 1);
-  out += LongCheck(out);
-  return out;
+  return ShortToLong(NormaliseIsbn(text));
 }
 
 std::string Isbn13To10(std::string_view text) {
   const std::string n = NormaliseIsbn(text);
-  if (!LongShape(n) || !ValidIsbn(n) || n.compare(0, kBookland.size(), kBookland) != 0) return {};
+  if (!LongShape(n) || !Valid(n) || n.compare(0, kBookland.size(), kBookland) != 0) return {};
   std::string out = n.substr(kBookland.size(), kShort - 1);
   out += ShortCheck(out);
   return out;
@@ -86,7 +97,7 @@ std::string Isbn13To10(std::string_view text) {
 
 std::string IsbnKey(std::string_view text) {
   std::string n = NormaliseIsbn(text);
-  std::string converted = ShortShape(n) ? Isbn10To13(n) : std::string();
+  std::string converted = ShortToLong(n);
   return converted.empty() ? n : converted;
 }
 

@@ -35,7 +35,13 @@ class Key {
     return *this;
   }
   Key& RecordNumber() { return Text(base::IntToStr(table::RecNo(), 6)); }
-  Key& LookupPart(std::string_view form) { return Text(LookupPrefix(form)); }
+  // A form cut or padded to kLookupColumns, as LookupPrefix gives it.
+  Key& LookupPart(std::string_view form) {
+    std::string_view part = form.substr(0, kLookupColumns);
+    text_ += part;
+    text_.append(kLookupColumns - part.size(), ' ');
+    return *this;
+  }
   // The record number in 10 columns, wide enough for any table.
   Key& WideRecordNumber() { return Text(base::IntToStr(table::RecNo(), 10)); }
   std::string Done() {

@@ -2,35 +2,47 @@
 #include "schema/matching.h"
 
 #include <array>
+#include <cstdint>
 
 namespace schema {
 namespace {
 
-using Folds = std::array<std::string_view, 256>;
+// What one byte folds to: up to two characters.
+struct Fold {
+  uint8_t length = 0;
+  std::array<char, 2> text{};
+};
+using Folds = std::array<Fold, 256>;
+
+void Set(Folds& f, uint8_t byte, std::string_view as) {
+  f[byte].length = static_cast<uint8_t>(as.size());
+  for (size_t i = 0; i < as.size(); ++i) f[byte].text[i] = as[i];
+}
 
 Folds MakeFolds() {
   Folds f{};
-  for (int c = '0'; c <= '9'; ++c) f[c] = std::string_view("0123456789" + (c - '0'), 1);
-  static constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  for (int c = 0; c < 26; ++c) f['A' + c] = f['a' + c] = kCapitals.substr(c, 1);
-  struct Fold {
+  for (char c = '0'; c <= '9'; ++c) Set(f, static_cast<uint8_t>(c), std::string_view(&c, 1));
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    Set(f, static_cast<uint8_t>(c), std::string_view(&c, 1));
+    Set(f, static_cast<uint8_t>(c - 'A' + 'a'), std::string_view(&c, 1));
+  }
+  struct Accented {
     uint8_t byte;
     std::string_view as;
   };
-  static constexpr Fold kAccented[] = {
+  static constexpr Accented kAccented[] = {
       {0x80, "C"}, {0x81, "U"}, {0x82, "E"}, {0x83, "A"},  {0x84, "A"},  {0x85, "A"},  {0x86, "A"},
       {0x87, "C"}, {0x88, "E"}, {0x89, "E"}, {0x8A, "E"},  {0x8B, "I"},  {0x8C, "I"},  {0x8D, "I"},
       {0x8E, "A"}, {0x8F, "A"}, {0x90, "E"}, {0x91, "AE"}, {0x92, "AE"}, {0x93, "O"},  {0x94, "O"},
       {0x95, "O"}, {0x96, "U"}, {0x97, "U"}, {0x98, "Y"},  {0x99, "O"},  {0x9A, "U"},  {0xA0, "A"},
       {0xA1, "I"}, {0xA2, "O"}, {0xA3, "U"}, {0xA4, "N"},  {0xA5, "N"},  {0xE1, "SS"},
   };
-  for (const Fold& fold : kAccented) f[fold.byte] = fold.as;
+  for (const Accented& a : kAccented) Set(f, a.byte, a.as);
   // The Greek letters, each as itself, the two with a capital in the code page as the capital.
   static constexpr std::string_view kGreek = "\xE0\xE2\xE3\xE4\xE6\xE7\xE8\xE9\xEA\xEB\xEE";
-  for (size_t i = 0; i < kGreek.size(); ++i)
-    f[static_cast<uint8_t>(kGreek[i])] = kGreek.substr(i, 1);
-  f[0xE5] = kGreek.substr(3, 1);  // sigma as capital sigma
-  f[0xED] = kGreek.substr(6, 1);  // phi as capital phi
+  for (char c : kGreek) Set(f, static_cast<uint8_t>(c), std::string_view(&c, 1));
+  Set(f, 0xE5, "\xE4");  // sigma as capital sigma
+  Set(f, 0xED, "\xE8");  // phi as capital phi
   return f;
 }
 
@@ -39,9 +51,19 @@ const Folds& TheFolds() {
   return folds;
 }
 
+// Written two characters at a time into room made first: the key makers fold every record read.
 void AppendFolded(std::string& out, std::string_view text) {
   const Folds& folds = TheFolds();
-  for (char c : text) out += folds[static_cast<uint8_t>(c)];
+  size_t at = out.size();
+  out.resize(at + 2 * text.size());
+  char* p = out.data() + at;
+  for (char c : text) {
+    const Fold& f = folds[static_cast<uint8_t>(c)];
+    p[0] = f.text[0];
+    p[1] = f.text[1];
+    p += f.length;
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 }  // namespace
