@@ -44,6 +44,8 @@ bool IsbnField() {
 }
 
 void IsbnCheckDigitValid() {
+  // F4 inside the form may have renamed the field since it was declared.
+  if (!IsbnField()) return;
   const std::string& text = forms::CurrentGetText();
   const std::optional<char> check = schema::ExpectedCheckDigit(text);
   if (!check || schema::NormaliseIsbn(text).back() == *check) return;
