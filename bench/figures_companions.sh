@@ -4,7 +4,7 @@
 #                                                          in the same order through an index
 #   import_csv   `folianta import csv` into an empty   vs  sqlite3 `.import --csv` into a table
 #                catalogue (five book indexes built)       with the five same-key indexes
-#   check        `folianta check` of a sound catalogue  vs  the start-up rebuild of its seven
+#   check        `folianta check` of a sound catalogue  vs  the start-up rebuild of its nine
 #                                                          index files
 #   backup       `folianta backup` of the catalogue     vs  `tar czf` of the same files
 #                (written, read back and compared)
@@ -47,7 +47,7 @@ import_figure() {  # dir
   figure import_csv_100k "$ours" sqlite3 "$theirs" 1.0
 }
 
-# check against the start-up rebuild of the seven index files: the rebuild is timed as check
+# check against the start-up rebuild of the nine index files: the rebuild is timed as check
 # --repair with no index file less check alone with no index file (the same table pass).
 check_figure() {  # dir books
   local dir=$1 ours repair tables

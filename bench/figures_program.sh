@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's own figures, driven through the headless terminal by bench/program_figures.cpp,
 # for each size:
-#   startup_build   start-up building all seven index files      vs  five CREATE INDEX in sqlite3
+#   startup_build   start-up building all nine index files       vs  five CREATE INDEX in sqlite3
 #   startup         start-up to the first book screen, indexes   vs  the same at 1,000 books
 #                   present (and startup_budget: against 50 ms)
 #   search_nowhere  Search for a text found nowhere, to the      vs  rg -a -c -i -F, less its start
@@ -11,6 +11,10 @@
 #   peak_rss        the largest resident size of the run, MiB    vs  a budget of 128 MiB
 #   rss_after_search  resident size back in the menu after the   vs  the size at the first book
 #                   Searches                                         screen
+#   duplicate_check Add of a book already in the catalogue, from  vs  a budget of 5 ms
+#                   the Ctrl+W to the warning on the terminal (the
+#                   worst of 20; the mean and a new book's check
+#                   and append shown beside it)
 # Usage: figures_program.sh <build dir>. Sizes as in bench_lib.sh.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
@@ -44,5 +48,8 @@ for books in $bench_sizes; do
     'BEGIN { printf "BENCH %s ours=%.1f budget=128 ratio=%.2f target=1\n", n, k / 1024, k / 1024 / 128 }'
   awk -v n="rss_after_search_$s" -v a="${prog[rss_2]}" -v st="${prog[rss]}" \
     'BEGIN { printf "BENCH %s ours=%.1f start=%.1f ratio=%.2f target=1.25\n", n, a / 1024, st / 1024, a / st }'
+  awk -v n="duplicate_check_$s" -v w="${prog[duplicate_check]}" -v m="${prog[duplicate_check_2]}" \
+    -v a="${prog[duplicate_check_3]}" \
+    'BEGIN { printf "BENCH %s ours=%.6f budget=0.005 ratio=%.2f target=1 mean=%.6f new_book=%.6f\n", n, w, w / 0.005, m, a }'
   rm -rf "$dir"
 done

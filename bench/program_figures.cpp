@@ -7,7 +7,7 @@
 //
 // Both directories hold FO.DBF; the first also gets the other tables and every index file.
 // Prints one line per figure, seconds unless named otherwise:
-//   startup_build <s>         start-up building all seven index files, to the first book screen
+//   startup_build <s>         start-up building all nine index files, to the first book screen
 //   startup <s>               start-up with every index file present, to the first book screen
 //   startup_small <s>         the same in the small catalogue
 //   next_keys <s> <bytes>     10,000 presses of N (Next) in Title order, and the terminal output
@@ -17,6 +17,10 @@
 //   rss <start> <after search> <peak> <after next>   resident sizes in KiB: at the first book
 //                             screen, back in the menu after the Searches (made before the Next
 //                             presses), the largest over the whole run, and after the Next presses
+//   duplicate_check <worst s> <mean s> <new book s>   Add of a book already in the catalogue,
+//                             from the Ctrl+W that ends the form to the warning on the terminal
+//                             (the worst and the mean of kDuplicateChecks books), and of a new
+//                             book, from the Ctrl+W to the menu again (the check, then the append)
 // The times are each the best of several runs.
 #include <unistd.h>
 
@@ -31,7 +35,9 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "base/text.h"
 #include "app/state.h"
+#include "catalogue_gen.h"
 #include "datetime/times.h"
 #include "dialogs/message_box.h"
 #include "dialogs/progress.h"
@@ -58,8 +64,9 @@ constexpr int kStartupRuns = 10;
 constexpr int kBuildRuns = 3;
 constexpr int kSearchRuns = 3;
 constexpr const char* kNowhere = "Xylophone Quartz";
-constexpr const char* kIndexFiles[] = {"FOA.IND", "FOS.IND",  "FOT.IND",    "FOD.IND",
-                                       "FOL.IND", "WANT.IND", "CONTACT.IND"};
+constexpr const char* kIndexFiles[] = {"FOA.IND", "FOS.IND", "FOT.IND",  "FOD.IND",    "FOL.IND",
+                                       "FOI.IND", "FON.IND", "WANT.IND", "CONTACT.IND"};
+constexpr int kDuplicateChecks = 20;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -236,6 +243,110 @@ Session SearchAndNext() {
   return s;
 }
 
+// The record count in the header of FO.DBF in the current directory.
+int64_t BookCount() {
+  std::ifstream fo("FO.DBF", std::ios::binary);
+  unsigned char header[8] = {};
+  fo.read(reinterpret_cast<char*>(header), sizeof header);
+  return header[4] | header[5] << 8 | header[6] << 16 | static_cast<int64_t>(header[7]) << 24;
+}
+
+// The keys that type a book into the Add form up to its last field: author, title, then the
+// ISBN field (the eighteenth).
+std::string BookKeys(const bench::BookRecord& b, const std::string& title) {
+  return "A" + base::RTrim(b.author.view()) + "\r\r" + title + std::string(15, '\r') +
+         base::RTrim(b.key1.view());
+}
+
+bool Shown(const char* text) {
+  for (int row = 0; row < platform::kScreenRows; ++row) {
+    if (platform::headless::RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The generated ISBNs mostly have a wrong check digit: the question about it is answered Y, and
+// the time is taken from that answer, when the form ends.
+bool AnsweredCheckDigit(Clock::time_point* from) {
+  if (!Shown("Keep as typed?")) return false;
+  *from = Clock::now();
+  platform::headless::FeedKeys("y");
+  return true;
+}
+
+struct Checks {
+  double worst = 0;
+  double mean = 0;
+  double new_book = 0;
+};
+
+// Adds of kDuplicateChecks books of the catalogue, spread over it, each answered N and left with
+// Esc (nothing written), then one new book, which the check lets through to the append.
+Checks DuplicateChecks(int64_t books) {
+  Checks c;
+  Terminal terminal;
+  enum class Step { kMenu, kTyped, kAsked, kBack, kNewTyped, kNewSaved, kDone };
+  Step step = Step::kMenu;
+  int checked = 0;
+  Clock::time_point from{};
+  bench::BookRecord b;
+  Run([&](bool polling) {
+    if (polling) return;
+    terminal.Send();
+    Clock::time_point now = Clock::now();
+    switch (step) {
+      case Step::kMenu:
+        if (checked == kDuplicateChecks) {
+          bench::MakeBook(static_cast<uint64_t>(books) + 1, &b);
+          platform::headless::FeedKeys(BookKeys(b, "An Unheard Of Book"));
+          step = Step::kNewTyped;
+          return;
+        }
+        bench::MakeBook(static_cast<uint64_t>(checked * (books / kDuplicateChecks)), &b);
+        platform::headless::FeedKeys(BookKeys(b, base::RTrim(b.title.view())));
+        step = Step::kTyped;
+        return;
+      case Step::kTyped:
+        from = Clock::now();
+        platform::headless::FeedKeys("\x17");
+        step = Step::kAsked;
+        return;
+      case Step::kAsked: {
+        if (AnsweredCheckDigit(&from) || !Shown("Save anyway?")) return;
+        double seconds = Seconds(from, now);
+        c.worst = std::max(c.worst, seconds);
+        c.mean += seconds / kDuplicateChecks;
+        platform::headless::FeedKeys("n");
+        step = Step::kBack;
+        return;
+      }
+      case Step::kBack:
+        ++checked;
+        platform::headless::FeedKeys("\x1b");
+        step = Step::kMenu;
+        return;
+      case Step::kNewTyped:
+        from = Clock::now();
+        platform::headless::FeedKeys("\x17");
+        step = Step::kNewSaved;
+        return;
+      case Step::kNewSaved:
+        if (AnsweredCheckDigit(&from)) return;
+        c.new_book = Seconds(from, now);
+        step = Step::kDone;
+        return;
+      default:
+        return;
+    }
+  });
+  if (step != Step::kDone) {
+    std::fprintf(stderr, "program_figures: the duplicate checks ended early (step %d, book %d)\n",
+                 static_cast<int>(step), checked);
+    std::exit(1);
+  }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +368,7 @@ int main(int argc, char** argv) {
   WarmCatalogue();  // once: reading the files before every run would leave its caches cold
   double startup = Best(kStartupRuns, StartUp);
   Session session = SearchAndNext();
+  Checks checks = DuplicateChecks(BookCount());
   long peak = StatusKiB("VmHWM");
 
   std::filesystem::current_path(small);
@@ -272,5 +384,6 @@ int main(int argc, char** argv) {
   std::printf("search_nowhere %.4f\n", session.search_seconds);
   std::printf("rss %ld %ld %ld %ld\n", session.rss_start, session.rss_after_search, peak,
               session.rss_after_next);
+  std::printf("duplicate_check %.6f %.6f %.6f\n", checks.worst, checks.mean, checks.new_book);
   return 0;
 }

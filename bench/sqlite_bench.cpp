@@ -18,12 +18,16 @@
 //   Append             FOLIANTA_BENCH_BOOKS INSERTs into an empty table without an index
 //   StatsGroups        the seven groups of the at-a-glance screen: GROUP BY queries with
 //                      count(*), sum(cost) and sum(value), most books first, every row read
+//   Duplicates         the groups of the duplicate rule: GROUP BY on the ISBN key and on the
+//                      author-and-title form (the catalogue's own functions, registered), then
+//                      each member's author, title and ISBN read by rowid, as the list shows them
 //
 // The databases base.db (the books) and base5.db (with the five indexes) are made once in
 // FOLIANTA_BENCH_DIR, untimed, each when a benchmark first needs it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +37,8 @@
 #include "best_of.h"
 #include "catalogue_gen.h"
 #include "page_cache.h"
+#include "schema/isbn.h"
+#include "schema/matching.h"
 
 namespace {
 
@@ -352,6 +358,70 @@ void BM_StatsGroups(benchmark::State& state) {
   Close(db);
 }
 BENCHMARK(BM_StatsGroups)->Apply(bench::BestOfFive);
+// The rule's two keys as SQL functions, computed by the catalogue's own code.
+std::string_view TextOf(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return {p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v))};
+}
+
+void IsbnKeyFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const std::string key = schema::IsbnKey(TextOf(args[0]));
+  sqlite3_result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+void AuthorTitleFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const std::string form = schema::AuthorTitleForm(TextOf(args[0]), TextOf(args[1]));
+  sqlite3_result_text(context, form.data(), static_cast<int>(form.size()), SQLITE_TRANSIENT);
+}
+
+void BM_Duplicates(benchmark::State& state) {
+  MakeDatabases();
+  bench::Warm({At("base.db")});
+  sqlite3* db = Open(At("base.db"));
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function(db, "isbn_key", 1, flags, nullptr, IsbnKeyFunction, nullptr, nullptr);
+  sqlite3_create_function(db, "author_title", 2, flags, nullptr, AuthorTitleFunction, nullptr,
+                          nullptr);
+  sqlite3_stmt* groups[] = {
+      Prepare(db,
+              "SELECT k, group_concat(rowid) FROM (SELECT isbn_key(key1) AS k, rowid FROM books)"
+              " WHERE k <> '' GROUP BY k HAVING count(*) > 1"),
+      Prepare(db,
+              "SELECT k, group_concat(rowid) FROM (SELECT author_title(author, title) AS k, rowid"
+              " FROM books) WHERE k <> '' GROUP BY k HAVING count(*) > 1")};
+  sqlite3_stmt* member = Prepare(db, "SELECT author, title, key1 FROM books WHERE rowid = ?1");
+  for (auto _ : state) {
+    std::string out;
+    int64_t found = 0;
+    for (sqlite3_stmt* query : groups) {
+      while (sqlite3_step(query) == SQLITE_ROW) {
+        ++found;
+        std::string rowids(reinterpret_cast<const char*>(sqlite3_column_text(query, 1)));
+        for (size_t at = 0; at < rowids.size();) {
+          size_t comma = std::min(rowids.find(',', at), rowids.size());
+          sqlite3_bind_int64(member, 1, std::stoll(rowids.substr(at, comma - at)));
+          if (sqlite3_step(member) == SQLITE_ROW) {
+            for (int i = 0; i < 3; ++i) {
+              out.append(reinterpret_cast<const char*>(sqlite3_column_text(member, i)));
+              out += " | ";
+            }
+            out += '\n';
+          }
+          sqlite3_reset(member);
+          at = comma + 1;
+        }
+        out += '\n';
+      }
+      sqlite3_reset(query);
+    }
+    benchmark::DoNotOptimize(out);
+    state.counters["groups"] = static_cast<double>(found);
+  }
+  for (sqlite3_stmt* query : groups) sqlite3_finalize(query);
+  sqlite3_finalize(member);
+  Close(db);
+}
+BENCHMARK(BM_Duplicates)->Apply(bench::BestOfFive);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/book_checks.h"
 #include "app/state.h"
 #include "base/text.h"
 #include "datetime/dates.h"
@@ -94,6 +95,7 @@ void DeclareFields(schema::BookRecord& copy) {
     forms::SayGet(field.col, field.row, FieldLabel(field), field.var(copy), field.type, field.width,
                   option);
     if (field.picture != nullptr) forms::PICTURE(field.picture);
+    if (field.label == kFirstLabel && IsbnField()) forms::SetValidProc(IsbnCheckDigitValid);
   }
   for (int i = 0; i < kNotes; ++i) {
     forms::SayGet(4, kNoteRow + i, "", copy.note[i], forms::kString, kNoteWidth, 0);
@@ -116,18 +118,29 @@ bool FormFinished() {
   return forms::ExitCode() < 1;
 }
 
+// Runs the form until it is left; a finished form that the duplicate warning sends back (N or
+// Esc) runs again with everything typed kept. True when the copy is to be written.
+bool FormToWrite(int32_t self, bool edit) {
+  schema::BookRecord& copy = AppState().edit_copy;
+  for (;;) {
+    forms::ReadGets();
+    if (!FormFinished() || !CopyDiffers()) return false;
+    if (DuplicateAccepted(copy, edit ? &schema::Records().book : nullptr, self)) return true;
+    DeclareFields(copy);
+  }
+}
+
 void EditBook() {
-  forms::ReadGets();
-  if (!FormFinished() || !CopyDiffers()) return;
+  if (!FormToWrite(table::RecNo(), true)) return;
   schema::Records().book = AppState().edit_copy;
   table::Replace();
 }
 
 void AddBook() {
-  forms::ReadGets();
-  if (FormFinished() && CopyDiffers()) {
+  if (FormToWrite(0, false)) {
     schema::Records().book = AppState().edit_copy;
     table::Append();
+    OfferWantRemoval(schema::Records().book);
   } else if (table::RecCount() > 0) {
     table::SKIP(0);
   } else {

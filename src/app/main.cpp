@@ -38,6 +38,7 @@ constexpr std::string_view kUsage =
     "       folianta backup [FILE]\n"
     "       folianta restore FILE [DIR]\n"
     "       folianta stats [--by GROUP] [--csv]\n"
+    "       folianta duplicates [--csv]\n"
     "Keeps the book catalogue in the current directory (or DIR), in an 80 x 25 text screen.\n"
     "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
     "standard output; import appends the books of a CSV file with a header row; check\n"
@@ -46,7 +47,8 @@ constexpr std::string_view kUsage =
     "backup writes the whole catalogue into one archive, FILE or FOLIANTA-YYYY-MM-DD.tar.gz;\n"
     "restore unpacks one into an empty directory (DIR or the catalogue's) and checks it.\n"
     "stats prints the books, their cost and value by subject, location, condition, decade,\n"
-    "media, publisher and author (GROUP: one of these), as a table or as CSV.\n"
+    "media, publisher and author (GROUP: one of these), as a table or as CSV. duplicates\n"
+    "lists the groups of books with one ISBN or one author and title (--csv: as CSV).\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -213,6 +215,7 @@ int main(int argc, char** argv) {
   if (args[0] == "backup") return companions::BackupCommand(rest);
   if (args[0] == "restore") return companions::RestoreCommand(rest);
   if (args[0] == "stats") return companions::StatsCommand(rest);
+  if (args[0] == "duplicates") return companions::DuplicatesCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     return Print(stdout, kVersion) ? 0 : kExitNotWritten;
   }

@@ -1,4 +1,4 @@
-// folianta check [DIR] [--repair]: the catalogue's three tables and seven index files verified,
+// folianta check [DIR] [--repair]: the catalogue's three tables and their index files verified,
 // read-only and without taking a lock, so it may run beside the program (which it then names,
 // since a change may be under way while it reads).
 //
@@ -323,9 +323,9 @@ int Check(CheckJob& job) {
   for (const char* name : kTables) {
     if (CheckTable(job, name)) CheckIndexesOf(job, name);
   }
-  std::printf("%s: %lld records in 3 tables and 7 index files checked, %d finding%s.\n",
+  std::printf("%s: %lld records in 3 tables and %zu index files checked, %d finding%s.\n",
               job.findings == 0 ? "Sound" : "Faults found", static_cast<long long>(job.records),
-              job.findings, job.findings == 1 ? "" : "s");
+              schema::CatalogueIndexes().size(), job.findings, job.findings == 1 ? "" : "s");
   if (job.repair) return Repair(job);
   return job.findings == 0 ? 0 : kExitFault;
 }

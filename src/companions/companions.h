@@ -6,17 +6,18 @@
 //   folianta backup [FILE]                                 the catalogue in one archive
 //   folianta restore FILE [DIR]                            an archive unpacked and checked
 //   folianta stats [--by GROUP] [--csv]                    the collection's figures
+//   folianta duplicates [--csv]                            the groups of books alike
 //
 // They work on the catalogue in the current directory without a terminal; the names they are
 // given are the user's (companions/caller_path.h). Messages go to stderr, data to stdout or the
 // named file. A halt of the engines becomes a message naming the error and exit status 2; a run
 // that read and did everything exits 0.
 //
-// Invariants: export never writes to the catalogue's files. Import reads and checks the whole
-// file before the first book is appended, and appends through the engines, so every index file
-// is kept up to date as the screen program would keep it. Backup writes none of the catalogue's
-// files and holds the tables' locks while it reads them; restore writes only into an empty
-// directory.
+// Invariants: export and duplicates never write to the catalogue's files. Import reads and
+// checks the whole file before the first book is appended, and appends through the engines, so
+// every index file is kept up to date as the screen program would keep it. Backup writes none of
+// the catalogue's files and holds the tables' locks while it reads them; restore writes only into
+// an empty directory.
 #pragma once
 
 #include <string_view>
@@ -30,5 +31,6 @@ int CheckCommand(const std::vector<std::string_view>& args);
 int BackupCommand(const std::vector<std::string_view>& args);
 int RestoreCommand(const std::vector<std::string_view>& args);
 int StatsCommand(const std::vector<std::string_view>& args);
+int DuplicatesCommand(const std::vector<std::string_view>& args);
 
 }  // namespace companions

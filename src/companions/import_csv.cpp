@@ -6,7 +6,7 @@
 // capitals as the book form stores it, dates are read as ISO 8601 or in the country's format,
 // numbers with a decimal point (or the country's) and an optional currency sign. The whole file
 // is read and converted before the first append, so a file that cannot be read adds nothing.
-// The books are appended through the table engine and the five book indexes built anew by the
+// The books are appended through the table engine and the book indexes built anew by the
 // index engine, so the catalogue opens in every order without a rebuild.
 #include <unistd.h>
 

@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace indexes {
 
@@ -79,6 +80,11 @@ void Index_On_Set(std::span<const IndexSpec> specs);
 void FIND(std::string_view text);
 // Moves to the nearest visible record whose key is not below the text (the record chooser).
 void SoftSeek(std::string_view text);
+// The record numbers of the keys that begin with the text (as the index stores keys) in the
+// index opened as that order of the current work area, in index order, at most limit of them.
+// Every record counts, deleted or filtered out, and nothing moves: neither the table nor any
+// index, nor the controlling order. Empty when that order is not open.
+std::vector<int32_t> RecordsWithKeyPrefix(int order, std::string_view prefix, size_t limit);
 // Makes FIND seek by prefix (the only mode this system uses).
 void ExactMatchOff();
 bool Found();

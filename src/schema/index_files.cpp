@@ -21,12 +21,14 @@ constexpr IndexFile kIndexes[] = {
     {"FO.DBF", "FOT.IND", "FOT", TitleKey},
     {"FO.DBF", "FOD.IND", "FOD", DateKey},
     {"FO.DBF", "FOL.IND", "FOL", LoanedKey},
+    {"FO.DBF", "FOI.IND", "FOI", IsbnIndexKey},
+    {"FO.DBF", "FON.IND", "FON", AuthorTitleKey},
     {"WANT.DBF", "WANT.IND", "WANT", WantKey},
     {"CONTACT.DBF", "CONTACT.IND", "CONTACT", ContactKey},
 };
-constexpr std::span<const IndexFile> kBookIndexes(kIndexes, 5);
-constexpr const IndexFile& kWantIndex = kIndexes[5];
-constexpr const IndexFile& kContactIndex = kIndexes[6];
+constexpr std::span<const IndexFile> kBookIndexes(kIndexes, 7);
+constexpr const IndexFile& kWantIndex = kIndexes[7];
+constexpr const IndexFile& kContactIndex = kIndexes[8];
 
 // True when the file is missing, or was unusable and has been erased.
 bool Missing(const IndexFile& index) {

@@ -4,7 +4,8 @@
 // table (the files are the same as built one by one).
 //
 //   books      FOA.IND 1 Author, FOS.IND 2 Subject, FOT.IND 3 Title, FOD.IND 4 Date,
-//              FOL.IND 5 Loaned To
+//              FOL.IND 5 Loaned To; FOI.IND 6 and FON.IND 7, the look-ups by ISBN and by
+//              author and title (never a controlling order: the Order command offers 1 to 5)
 //   want list  WANT.IND 1
 //   contacts   CONTACT.IND 1
 //
@@ -32,7 +33,7 @@ namespace schema {
 inline constexpr std::string_view kDamagedIndexNote =
     "The next start rebuilds this index; folianta check --repair rebuilds it now.";
 
-// The seven index files with their tables and key makers, books first in order number order.
+// The index files with their tables and key makers, books first in order number order.
 struct CatalogueIndex {
   const char* table;  // the table file
   const char* file;   // the index file, as opened
@@ -58,5 +59,9 @@ void OpenWantIndexes();
 void OpenContactIndexes();
 // Leaves order 1 (Author) controlling.
 void OpenBookIndexes();
+
+// The order numbers of the book table's look-up indexes.
+constexpr int kIsbnOrder = 6;
+constexpr int kAuthorTitleOrder = 7;
 
 }  // namespace schema

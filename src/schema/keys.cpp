@@ -1,8 +1,10 @@
-// The seven key makers: one pattern of parts, each taken from the record buffer.
+// The key makers: one pattern of parts, each taken from the record buffer.
 #include "schema/keys.h"
 
 #include "base/text.h"
 #include "schema/buffers.h"
+#include "schema/isbn.h"
+#include "schema/matching.h"
 #include "table/table.h"
 
 namespace schema {
@@ -33,6 +35,15 @@ class Key {
     return *this;
   }
   Key& RecordNumber() { return Text(base::IntToStr(table::RecNo(), 6)); }
+  // A form cut or padded to kLookupColumns, as LookupPrefix gives it.
+  Key& LookupPart(std::string_view form) {
+    std::string_view part = form.substr(0, kLookupColumns);
+    text_ += part;
+    text_.append(kLookupColumns - part.size(), ' ');
+    return *this;
+  }
+  // The record number in 10 columns, wide enough for any table.
+  Key& WideRecordNumber() { return Text(base::IntToStr(table::RecNo(), 10)); }
   std::string Done() {
     text_.resize(kKeyLength, ' ');
     return std::move(text_);
@@ -43,6 +54,12 @@ class Key {
 };
 
 }  // namespace
+
+std::string LookupPrefix(std::string_view form) {
+  std::string prefix(form.substr(0, kLookupColumns));
+  prefix.resize(kLookupColumns, ' ');
+  return prefix;
+}
 
 std::string AuthorKey() {
   const BookRecord& b = Records().book;
@@ -64,6 +81,18 @@ std::string DateKey() {
 std::string LoanedKey() {
   const BookRecord& b = Records().book;
   return Key().Full(b.loaned_to).Trimmed(b.author).Trimmed(b.title).Done();
+}
+
+std::string IsbnIndexKey() {
+  return Key().LookupPart(IsbnKey(Records().book.key1.view())).WideRecordNumber().Done();
+}
+
+std::string AuthorTitleKey() {
+  const BookRecord& b = Records().book;
+  return Key()
+      .LookupPart(AuthorTitleForm(b.author.view(), b.title.view()))
+      .WideRecordNumber()
+      .Done();
 }
 
 std::string WantKey() {

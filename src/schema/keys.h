@@ -1,5 +1,5 @@
-// The key makers of the catalogue's seven index files. Each builds the key of the current record
-// of its table from the record buffer the table was opened with, and returns exactly kKeyLength
+// The key makers of the catalogue's index files. Each builds the key of the current record of
+// its table from the record buffer the table was opened with, and returns exactly kKeyLength
 // characters:
 //
 //   FOA.IND  AuthorKey   AUTHOR upper-cased at full width, TITLE upper-cased and trimmed,
@@ -9,24 +9,39 @@
 //   FOD.IND  DateKey     BUY_DATE's date text trimmed, record number, 50 blanks
 //   FOL.IND  LoanedKey   LOANED_TO upper-cased at full width, AUTHOR and TITLE upper-cased and
 //                        trimmed, 50 blanks
+//   FOI.IND  IsbnIndexKey      KEY1's IsbnKey (schema/isbn.h) in 40 columns, then the record
+//                              number in 10
+//   FON.IND  AuthorTitleKey    AuthorTitleForm (schema/matching.h) cut or padded to 40 columns,
+//                              then the record number in 10
 //   WANT.IND WantKey     as AuthorKey over the want list
 //   CONTACT.IND ContactKey  LAST upper-cased at full width, FIRST upper-cased and trimmed,
 //                        COMPANY upper-cased at full width
 //
-// Because AUTHOR fills all 50 characters, books by one author get equal FOA.IND keys.
+// Because AUTHOR fills all 50 characters, books by one author get equal FOA.IND keys. The keys
+// of FOI.IND and FON.IND are there to be looked up by their first kLookupColumns characters
+// (LookupPrefix): the books with one ISBN, or one author and title, stand together in record
+// number order; a form longer than the columns is told apart only by reading the books.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace schema {
 
 constexpr int kKeyLength = 50;
+constexpr int kLookupColumns = 40;
+
+// The first kLookupColumns characters of the FOI.IND or FON.IND keys of the books with that ISBN
+// key or author-and-title form (cut or padded with blanks).
+std::string LookupPrefix(std::string_view form);
 
 std::string AuthorKey();
 std::string SubjectKey();
 std::string TitleKey();
 std::string DateKey();
 std::string LoanedKey();
+std::string IsbnIndexKey();
+std::string AuthorTitleKey();
 std::string WantKey();
 std::string ContactKey();
 

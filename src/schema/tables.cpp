@@ -105,8 +105,8 @@ void SeedContacts() {
 }
 
 constexpr std::string_view kCatalogueFiles[] = {
-    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",     "FOS.IND", "FOT.IND",
-    "FOD.IND", "FOL.IND",  "WANT.IND",    "CONTACT.IND", "FO.CFG",  "FO.DOC",
+    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND",
+    "FOL.IND", "WANT.IND", "CONTACT.IND", "FO.CFG",  "FO.DOC",  "FOI.IND", "FON.IND",
 };
 
 std::string LastComponent(const std::string& name) {
@@ -189,7 +189,8 @@ void OpenCatalogue() {
     RefuseForeignLayout(t.file);
     table::CloseDbf();
   }
-  CreateIfMissing("FO.DBF", {"foa.ind", "fos.ind", "fot.ind", "fod.ind", "fol.ind"});
+  CreateIfMissing("FO.DBF",
+                  {"foa.ind", "fos.ind", "fot.ind", "fod.ind", "fol.ind", "foi.ind", "fon.ind"});
   CreateIfMissing("WANT.DBF", {"WANT.ind"});
   CreateIfMissing("CONTACT.DBF", {"CONTACT.ind"});
 

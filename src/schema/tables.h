@@ -55,7 +55,7 @@ void CreateCatalogueTable(std::string_view table_name);
 // kDamagedIndexNote (schema/index_files.h).
 void OpenCatalogue();
 
-// True when name is one of the catalogue's own files (the three tables, the seven index files,
+// True when name is one of the catalogue's own files (the three tables, the nine index files,
 // FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory
 // in any letter case. Reports and exports refuse to write to these.
 bool NamesCatalogueFile(const std::string& name);

@@ -78,8 +78,9 @@ bool CheckRecordsBeyondCount(Descriptor& d) {
     d.records_beyond_count = static_cast<int32_t>(beyond);
     return true;
   }
-  int rc = d.file.Truncate(d.EndOfRecords());
-  if (rc == 0) rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
+  // The mark first, then the cut after it: a death in between leaves a mark in place.
+  int rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
+  if (rc == 0) rc = d.file.Truncate(d.EndOfRecords() + 1);
   if (rc != 0) Fail(rc, "File:  " + d.file_name + " [USE]");
   return rc == 0;
 }

@@ -274,6 +274,28 @@ void PutDbfRecord(int32_t n) {
   if (d) WriteRecord(*d, n);
 }
 
+std::string PeekFileRecord(int32_t n) {
+  errors::ClearError();
+  Descriptor* d = Require("PeekFileRecord");
+  if (!d) return {};
+  if (n < 1 || n > d->record_count()) {
+    Fail(code::kBeyondRange, "Invalid record number = " + std::to_string(n) + " (" + d->file_name +
+                  ")  [PeekFileRecord]");
+    return {};
+  }
+  std::string bytes(d->header.record_length, ' ');
+  const uint64_t offset = d->RecordOffset(n);
+  if (d->cache.Get(offset, bytes.data(), bytes.size())) return bytes;
+  size_t got = 0;
+  int rc = d->file.ReadAt(offset, bytes.data(), bytes.size(), &got);
+  if (rc == 0 && got != bytes.size()) rc = 213;
+  if (rc != 0) {
+    Fail(rc, "File:  " + d->file_name + "  [PeekFileRecord]");
+    return {};
+  }
+  return bytes;
+}
+
 std::string_view FileRecord() {
   Descriptor* d = Current();
   if (!d) return {};

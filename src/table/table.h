@@ -112,6 +112,10 @@ FilterProc GetFilter();  // the current area's filter, nullptr when none
 // File-level read and write of record n of the current area's file record (no conversion).
 void GetDbfRecord(int32_t n);
 void PutDbfRecord(int32_t n);
+// Record n's file bytes (record length bytes, the deletion byte first), read without moving the
+// current area: its position, flags, record buffer and file record stay. Empty, with the error
+// recorded, for a number outside the table or a failed read.
+std::string PeekFileRecord(int32_t n);
 // The raw file record of the current area (record length bytes), empty when no table is open.
 std::string_view FileRecord();
 

@@ -1,4 +1,4 @@
-// The seven key makers, over the book table's record buffer at chosen record numbers.
+// The key makers, over the book table's record buffer at chosen record numbers.
 #include "schema/keys.h"
 
 #include <functional>
@@ -95,7 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "ber");
                 },
                 "\x9A"
-                "BER     9"}),
+                "BER     9"},
+        // The look-up keys: 40 columns of the rule's key, then the record number in 10.
+        KeyCase{"IsbnTenAsItsThirteenThenRecordNumber", schema::IsbnIndexKey, 5,
+                [](schema::BookRecord& b) { Put(b.key1, "0-306-40615-2"); },
+                "9780306406157                                    5"},
+        KeyCase{"EmptyIsbnIsBlanks", schema::IsbnIndexKey, 11, [](schema::BookRecord&) {},
+                std::string(48, ' ') + "11"},
+        KeyCase{"AuthorAndTitleFoldedThenRecordNumber", schema::AuthorTitleKey, 8,
+                [](schema::BookRecord& b) {
+                  Put(b.author, "Le Guin, Ursula K.");
+                  Put(b.title, "THE LATHE OF HEAVEN");
+                },
+                "LEGUINURSULAK/THELATHEOFHEAVEN                   8"},
+        KeyCase{"LongFormCutToFortyColumns", schema::AuthorTitleKey, 12,
+                [](schema::BookRecord& b) {
+                  Put(b.author,
+                      "Garc\xA1"
+                      "a M\xA0rquez, Gabriel Jos\x82");
+                  Put(b.title, "CIEN A\xA5OS DE SOLEDAD");
+                },
+                "GARCIAMARQUEZGABRIELJOSE/CIENANOSDESOLED        12"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyMakerTest, BooksByOneAuthorGetEqualAuthorKeys) {

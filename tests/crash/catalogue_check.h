@@ -1,9 +1,10 @@
-// Checks of the catalogue's files that share no code with the program: the keys of the five book
-// orders and of the two companion tables computed from the records as the catalogue defines
-// them, compared with the dump tool's walk of each index file; and a table file's shape.
+// Checks of the catalogue's files that share no code with the program: the keys of the book
+// orders and look-ups and of the two companion tables computed from the records as the catalogue
+// defines them, compared with the dump tool's walk of each index file; and a table file's shape.
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,34 @@ inline std::string DateKey(const DbfRecord& r, size_t n) {
 }
 inline std::string LoanedKey(const DbfRecord& r, size_t) {
   return Pad(Upper(r["LOANED_TO"]) + Upper(RTrim(r["AUTHOR"])) + Upper(RTrim(r["TITLE"])), 50);
+}
+
+// The look-up orders: the rule's key in 40 columns, then the record number in 10. The session
+// writes plain letters and no ISBN, so folding is upper-casing with blanks and punctuation
+// left out, and no number is converted.
+inline std::string Num10(size_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%10zu", n);
+  return buf;
+}
+inline std::string Folded(const std::string& s) {
+  std::string out;
+  for (char c : Upper(s)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  }
+  return out;
+}
+inline std::string IsbnKey(const DbfRecord& r, size_t n) {
+  std::string key;
+  for (char c : r["KEY1"]) {
+    if (c != ' ' && c != '-') key += c;
+  }
+  return Pad(key, 40).substr(0, 40) + Num10(n);
+}
+inline std::string AuthorTitleKey(const DbfRecord& r, size_t n) {
+  const std::string title = Folded(r["TITLE"]);
+  const std::string form = title.empty() ? "" : Folded(r["AUTHOR"]) + "/" + title;
+  return Pad(form, 40).substr(0, 40) + Num10(n);
 }
 inline std::string WantKey(const DbfRecord& r, size_t n) {
   return (Upper(r["AUTHOR"]) + Upper(RTrim(r["TITLE"])) + Num6(n)).substr(0, 50);
@@ -150,9 +179,10 @@ inline std::string CheckCatalogueIndexes(const fs::path& dir) {
   DbfTable wants = ReadDbf((dir / "WANT.DBF").string());
   DbfTable contacts = ReadDbf((dir / "CONTACT.DBF").string());
   const std::tuple<const char*, DbfTable*, KeyMaker> orders[] = {
-      {"FOA.IND", &books, AuthorKey},  {"FOS.IND", &books, SubjectKey},
-      {"FOT.IND", &books, TitleKey},   {"FOD.IND", &books, DateKey},
-      {"FOL.IND", &books, LoanedKey},  {"WANT.IND", &wants, WantKey},
+      {"FOA.IND", &books, AuthorKey},        {"FOS.IND", &books, SubjectKey},
+      {"FOT.IND", &books, TitleKey},         {"FOD.IND", &books, DateKey},
+      {"FOL.IND", &books, LoanedKey},        {"FOI.IND", &books, IsbnKey},
+      {"FON.IND", &books, AuthorTitleKey},   {"WANT.IND", &wants, WantKey},
       {"CONTACT.IND", &contacts, ContactKey}};
   for (auto [file, table, maker] : orders) {
     std::string fault = CheckIndex(dir / file, *table, maker);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,21 @@ Book BookOf(const DbfRecord& r) {
   b.loaned = RTrim(r["LOANED_TO"]);
   b.deleted = r.deleted;
   return b;
+}
+
+// True when another book of the model has the book's author and title with letter case and
+// blanks left out: saving it asks "Save anyway?" first (the session's texts are plain letters).
+bool HasTwin(const Model& m, const Book& book) {
+  auto form = [](const Book& b) {
+    std::string f;
+    for (char c : b.author + "/" + b.title) {
+      if (c != ' ') f += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return f;
+  };
+  return std::any_of(m.books.begin(), m.books.end(), [&](const Book& other) {
+    return other.id != book.id && form(other) == form(book);
+  });
 }
 
 std::string Describe(const Model& m) {
@@ -343,7 +359,9 @@ class Session {
                    "#" + std::to_string(b.id));
     size_t count = after->books.size();
     std::string item = "of " + std::to_string(count) + " ]";
-    SetCommit(kCtrlW, [item](const Screen& s) { return AtMenu(s) && Shows(s, item); });
+    // A book already in the catalogue is saved all the same.
+    SetCommit(HasTwin(*after, b) ? std::string(kCtrlW) + "y" : std::string(kCtrlW),
+              [item](const Screen& s) { return AtMenu(s) && Shows(s, item); });
     return true;
   }
 
@@ -370,6 +388,7 @@ class Session {
     int at = GoToSomeBook();
     if (at < 0) return false;
     Book& b = after->books[static_cast<size_t>(at)];
+    const Book was = b;
     program_->Send("E");
     if (!Await([&](const Screen& s) { return InForm(s); }, "the edit form")) return false;
     std::string keys;
@@ -401,9 +420,11 @@ class Session {
     }
     program_->Send(keys);
     std::string author_line = "AUTHOR: " + b.author;
-    SetCommit(kCtrlW, [author_line](const Screen& s) {
-      return AtMenu(s) && Shows(s, author_line);
-    });
+    // A new author or title that makes the book another's twin is saved all the same.
+    bool asks = (b.author != was.author || b.title != was.title) && HasTwin(*after, b);
+    std::string commit = asks ? std::string(kCtrlW) + "y" : std::string(kCtrlW);
+    SetCommit(commit,
+              [author_line](const Screen& s) { return AtMenu(s) && Shows(s, author_line); });
     return true;
   }
 

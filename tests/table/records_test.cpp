@@ -237,6 +237,32 @@ TEST_F(RecordsTest, ReadsPastTheEndOfTheFileReport213) {
   EXPECT_EQ(errors::ErrorCode(), 213);
 }
 
+// A record's file bytes read beside the current record: its position, flags and record buffer
+// (here an unsaved change) stay, and writes are seen at once.
+TEST_F(RecordsTest, PeekFileRecordReadsWithoutMoving) {
+  FivePeople();
+  table::GO(5);
+  table::DeleteRec();
+  table::GO(3);
+  person_.name = "BOBBY";
+  table::Replace();
+  table::GO(2);
+  person_.name = "UNSAVED";
+  EXPECT_EQ(table::PeekFileRecord(4).substr(0, 11), " DI        ");
+  EXPECT_EQ(table::PeekFileRecord(5).substr(0, 11), "*ED        ");
+  EXPECT_EQ(table::PeekFileRecord(3).substr(0, 11), " BOBBY     ");
+  EXPECT_EQ(table::PeekFileRecord(1).size(), table::FileRecord().size());
+  EXPECT_EQ(errors::ErrorCode(), 0);
+  EXPECT_EQ(table::RecNo(), 2);
+  EXPECT_FALSE(table::dEOF());
+  EXPECT_EQ(Name(), "UNSAVED");
+  for (int32_t n : {0, 6}) {
+    EXPECT_EQ(table::PeekFileRecord(n), "");
+    EXPECT_EQ(errors::ErrorCode(), 212) << n;
+  }
+  EXPECT_EQ(table::RecNo(), 2);
+}
+
 TEST_F(RecordsTest, ActivityIndicatorTurnsOnReadsAndWrites) {
   FivePeople();
   table::ActivityAt(3, 2);
