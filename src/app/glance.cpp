@@ -67,6 +67,8 @@ constexpr int kBarCells = 20;
 constexpr char kFullBlock = '\xDB';
 constexpr char kLeftHalfBlock = '\xDD';
 constexpr char kRule = '\xCD';
+constexpr char kRuleJoinLeft = '\xCC';   // the double frame's T towards the right
+constexpr char kRuleJoinRight = '\xB9';  // and towards the left
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kPgUp = 73;
 constexpr uint8_t kPgDn = 81;
@@ -249,7 +251,7 @@ class GlanceView {
     std::string rule(kWidth, kRule);
     std::string name = "[ " + view.heading + " ]";
     rule.replace((kWidth - name.size()) / 2, name.size(), name);
-    Write(kLeft, kRuleRow, rule);
+    Write(kLeft - 1, kRuleRow, kRuleJoinLeft + rule + kRuleJoinRight);
     Write(kLabelCol, kHeadRow, view.heading);
     Write(kBooksEnd - 4, kHeadRow, "Books");
     Write(kValueCol + kValueWidth - 5, kHeadRow, "Value");

@@ -47,7 +47,7 @@ std::function<void()> ShowsGroup(const std::string& heading, const std::vector<L
     std::string rule = std::string(78, '\xCD');
     std::string name = "[ " + heading + " ]";
     rule.replace((78 - name.size()) / 2, name.size(), name);
-    EXPECT_EQ(Text(6, 2, 79), rule) << Screen();
+    EXPECT_EQ(Text(6, 1, 80), "\xCC" + rule + "\xB9") << Screen();
     EXPECT_EQ(Text(7, 3, 78), Padded(heading, 31) + "Books" + std::string(14, ' ') + "Value" +
                                   std::string(21, ' '));
     int row = 8;
