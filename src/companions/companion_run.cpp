@@ -45,7 +45,7 @@ std::string ToUtf8(std::string_view cp437) {
   return platform::Cp437ToUtf8(cp437);
 }
 
-int Run(int (*body)()) {
+int Run(const std::function<int()>& body) {
   runtime::Start();
   errors::SetReportAtOnce(true);
   errors::SetErrorHandler(ThrowFailure);

@@ -2,6 +2,7 @@
 // halt turned into a message on stderr, and the catalogue's text in UTF-8.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ struct Failure {
 // Starts the error service and the engines, runs body and returns its status; a halt prints
 // "folianta: Error #<code> (<text>) <message>" and gives kExitCannot. The exit procedures run
 // either way, so every table is closed with its header.
-int Run(int (*body)());
+int Run(const std::function<int()>& body);
 
 // Opens one of the three catalogue tables ("FO.DBF", "WANT.DBF", "CONTACT.DBF") in work area 1
 // with its record buffer, deleted records shown, as the companions read them.
