@@ -4,8 +4,12 @@
 // table holds them (a decimal point), logicals as T or F; deleted records are left out unless
 // --deleted is given. The order is taken from the key makers, not from the index files, so a
 // stale or missing index cannot change or stop the export and nothing is written.
+//
+// With --layout goodreads the books are written as a Goodreads library export writes its rows
+// (layouts/goodreads_export.h), and after them the want list, on the shelf to-read.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "base/text.h"
 #include "companions/companion_run.h"
 #include "companions/companions.h"
+#include "layouts/goodreads_export.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "schema/csv.h"
@@ -38,15 +43,16 @@ struct ExportJob {
   const ExportTable* what = nullptr;
   std::string file;  // empty: standard output
   bool deleted = false;
+  bool goodreads = false;  // --layout goodreads
 };
 ExportJob job;
 
 // The record numbers of the table in the order of its key.
-std::vector<int32_t> OrderedRecords() {
+std::vector<int32_t> OrderedRecords(std::string (*key)()) {
   std::vector<std::pair<std::string, int32_t>> keyed;
   keyed.reserve(table::RecCount());
   for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
-    keyed.emplace_back(job.what->key(), table::RecNo());
+    keyed.emplace_back(key(), table::RecNo());
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<int32_t> records;
@@ -123,7 +129,7 @@ int WriteCsv(std::FILE* stream) {
   std::vector<std::string> names;
   for (const table::FieldEntry& field : fields) names.push_back(field.name);
   out.buffer() += schema::csv::Record(names);
-  for (int32_t record : OrderedRecords()) {
+  for (int32_t record : OrderedRecords(job.what->key)) {
     table::GO(record);
     std::string_view bytes = table::FileRecord();
     if (bytes.empty() || (bytes[0] == '*' && !job.deleted)) continue;
@@ -141,6 +147,65 @@ int WriteCsv(std::FILE* stream) {
   return kExitCannot;
 }
 
+// A table record as the book the Goodreads layout writes: texts in UTF-8 without their trailing
+// blanks, dates from the file's YYYYMMDD.
+void RecordBook(const std::vector<table::FieldEntry>& fields, std::string_view bytes, bool want,
+                layouts::Book& book) {
+  book = layouts::Book();
+  book.blank = false;
+  book.to_want = want;
+  size_t offset = 1;
+  for (const table::FieldEntry& field : fields) {
+    std::string_view value = bytes.substr(offset, field.length);
+    offset += field.length;
+    value = value.substr(0, value.find_last_not_of(' ') + 1);
+    std::optional<layouts::Field> target = layouts::FieldNamed(field.name);
+    if (!target || value.empty()) continue;
+    if (field.type == 'D') {
+      layouts::Date& date = *target == layouts::Field::kBuyDate ? book.buy_date : book.value_date;
+      if (value.size() != 8 || value.find_first_not_of("0123456789") != std::string_view::npos ||
+          value == "00000000") {
+        continue;
+      }
+      date.status = layouts::Status::kUnderstood;
+      date.year = std::stoi(std::string(value.substr(0, 4)));
+      date.month = std::stoi(std::string(value.substr(4, 2)));
+      date.day = std::stoi(std::string(value.substr(6, 2)));
+    } else if (field.type == 'C') {
+      book.Text(*target) = ToUtf8(value);
+    }
+  }
+}
+
+// The books, then the want list, as rows of a Goodreads library export.
+int WriteGoodreads(std::FILE* stream) {
+  Output out(stream);
+  out.buffer() += schema::csv::Record(layouts::GoodreadsHeader());
+  layouts::Book book;
+  std::vector<std::string> row;
+  for (const ExportTable* t : {&kTables[0], &kTables[1]}) {
+    if (!table::FileExists(t->table)) continue;
+    OpenTableInArea1(t->table);
+    const std::vector<table::FieldEntry> fields = schema::CatalogueFields(t->table);
+    for (int32_t record : OrderedRecords(t->key)) {
+      table::GO(record);
+      std::string_view bytes = table::FileRecord();
+      if (bytes.empty() || (bytes[0] == '*' && !job.deleted)) continue;
+      RecordBook(fields, bytes, t != &kTables[0], book);
+      layouts::GoodreadsRow(book, row);
+      out.buffer() += schema::csv::Record(row);
+      out.Written();
+    }
+  }
+  if (out.Flush()) return 0;
+  Complain("cannot write the CSV output");
+  return kExitCannot;
+}
+
+int WriteTable(std::FILE* stream) {
+  return job.goodreads ? WriteGoodreads(stream) : WriteCsv(stream);
+}
+
 int Export() {
   if (!table::FileExists(job.what->table)) {
     Complain("no catalogue here: " + std::string(job.what->table) + " not found");
@@ -151,13 +216,13 @@ int Export() {
     return kExitCannot;
   }
   OpenTableInArea1(job.what->table);
-  if (job.file.empty()) return WriteCsv(stdout);
+  if (job.file.empty()) return WriteTable(stdout);
   std::FILE* stream = std::fopen(job.file.c_str(), "wb");
   if (stream == nullptr) {
     Complain("cannot create " + job.file);
     return kExitCannot;
   }
-  int status = WriteCsv(stream);
+  int status = WriteTable(stream);
   if (std::fclose(stream) != 0 && status == 0) {
     Complain("cannot write " + job.file);
     status = kExitCannot;
@@ -169,9 +234,18 @@ int Export() {
 
 int ExportCommand(const std::vector<std::string_view>& args) {
   job = ExportJob();
-  for (std::string_view arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
     if (arg == "--deleted") {
       job.deleted = true;
+    } else if (arg == "--layout" || arg.substr(0, 9) == "--layout=") {
+      std::string_view layout = arg.size() > 9 ? arg.substr(9) : std::string_view();
+      if (arg == "--layout") layout = i + 1 < args.size() ? args[++i] : std::string_view();
+      if (layout != "goodreads" && layout != "generic") {
+        Complain("export: unknown layout '" + std::string(layout) + "' (goodreads or generic)");
+        return kExitCannot;
+      }
+      job.goodreads = layout == "goodreads";
     } else if (job.what == nullptr) {
       for (const ExportTable& t : kTables) {
         if (arg == t.word) job.what = &t;
@@ -189,6 +263,10 @@ int ExportCommand(const std::vector<std::string_view>& args) {
   }
   if (job.what == nullptr) {
     Complain("export: name the table (csv, want or contact)");
+    return kExitCannot;
+  }
+  if (job.goodreads && job.what != &kTables[0]) {
+    Complain("export: --layout goodreads writes the books and the want list (export csv)");
     return kExitCannot;
   }
   return Run(Export);
