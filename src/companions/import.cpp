@@ -476,6 +476,10 @@ void Import::Decide() {
   fates_.reserve(rows_);
   Progress progress(say_, "Reading", rows_ >= kProgressFrom);
   EachRow(progress, [&](size_t row, const std::vector<std::string>& fields) {
+    if (fields.size() == 1 && fields[0].empty()) {  // an empty line, no row
+      fates_.push_back(Fate::kBlank);
+      return;
+    }
     converter.Convert(fields, book);
     Fate fate = DecideRow(book, row);
     fates_.push_back(fate);

@@ -174,15 +174,17 @@ void Store::Amount(const layouts::Number& number, Field field, size_t row, base:
     last_.not_understood.emplace_back(field, row);
     return;
   }
-  // The table writes the amount with its decimals, right-aligned in the field's width.
+  // The table writes the stored amount with its decimals, right-aligned in the field's width.
   const table::FieldEntry& entry = BookFields()[Index(field)];
+  base::Real48 amount(number.value);
   char text[64];
-  int length = std::snprintf(text, sizeof text, "%.*f", entry.decimals, number.value);
+  int length =
+      std::snprintf(text, sizeof text, "%.*f", entry.decimals, static_cast<double>(amount));
   if (length < 0 || length > entry.length) {
     last_.too_large.emplace_back(field, row);
     return;
   }
-  out = number.value;
+  out = amount;
 }
 
 void Store::Start() {
