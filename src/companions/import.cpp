@@ -19,6 +19,7 @@
 // so a file of a million rows is never held in memory whole.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -191,6 +192,10 @@ class Import {
   void Report();
   // Gives back the pages of the text from begin to end, passed by a reader.
   void ReleaseBehind(size_t begin, size_t end);
+  layouts::Options ConverterOptions() const;
+  bool IsDuplicate(size_t column) const;
+  // The field a column would have fed had an earlier column not taken it.
+  std::string DuplicateTarget(size_t column) const;
 
   // Walks the rows after the header: visit(row number, fields) for each; false at a fault of the
   // file's form, which CheckRows has ruled out before any pass that acts.
@@ -225,6 +230,24 @@ class Import {
 
 void Import::ReleaseBehind(size_t begin, size_t end) {
   if (reading_.as_is) file_.Release(reading_.mark + begin, reading_.mark + end);
+}
+
+layouts::Options Import::ConverterOptions() const {
+  layouts::Options options;
+  options.country = CountryDates();
+  options.decimal_sign = base::CountrySettings().decimal_point;
+  options.all_books = o_.all_books;
+  return options;
+}
+
+bool Import::IsDuplicate(size_t column) const {
+  const std::vector<size_t>& d = mapping_.duplicates;
+  return std::find(d.begin(), d.end(), column) != d.end();
+}
+
+std::string Import::DuplicateTarget(size_t column) const {
+  layouts::Mapping alone = layouts::MapColumns({header_[column]}, mapping_.layout);
+  return layouts::TargetText(alone.columns[0]);
 }
 
 template <class Visit>
@@ -360,11 +383,8 @@ void Import::ShowMapping() {
   for (size_t c = 0; c < header_.size(); ++c) {
     const layouts::Column& column = mapping_.columns[c];
     std::string target = layouts::TargetText(column);
-    bool duplicate = false;
-    for (size_t d : mapping_.duplicates) duplicate = duplicate || d == c;
-    if (duplicate) {
-      layouts::Mapping alone = layouts::MapColumns({header_[c]}, mapping_.layout);
-      target = "ignored, a second column for " + layouts::TargetText(alone.columns[0]);
+    if (IsDuplicate(c)) {
+      target = "ignored, a second column for " + DuplicateTarget(c);
     } else if (column.rank > 0 && column.field != layouts::Field::kNotes) {
       std::string before;
       for (size_t k = 0; k < header_.size(); ++k) {
@@ -467,11 +487,7 @@ Fate Import::DecideRow(const layouts::Book& book, size_t row) {
 
 // Pass one: every row converted and decided, nothing written.
 void Import::Decide() {
-  layouts::Options options;
-  options.country = CountryDates();
-  options.decimal_sign = base::CountrySettings().decimal_point;
-  options.all_books = o_.all_books;
-  layouts::Converter converter(mapping_, options);
+  layouts::Converter converter(mapping_, ConverterOptions());
   layouts::Book book;
   fates_.reserve(rows_);
   Progress progress(say_, "Reading", rows_ >= kProgressFrom);
@@ -523,11 +539,7 @@ void Import::Decide() {
 
 // Pass two: the rows to add converted again and appended, the index files closed.
 void Import::AppendRows() {
-  layouts::Options options;
-  options.country = CountryDates();
-  options.decimal_sign = base::CountrySettings().decimal_point;
-  options.all_books = o_.all_books;
-  layouts::Converter converter(mapping_, options);
+  layouts::Converter converter(mapping_, ConverterOptions());
   layouts::Book book;
   Store store;
   size_t index = 0;
@@ -552,17 +564,16 @@ void Import::AppendRows() {
 void Import::BuildIndexes() {
   if (books_ > 0) {
     table::Select(kBookArea);
-    std::vector<std::string> names;
+    std::vector<const schema::CatalogueIndex*> books;
+    for (const schema::CatalogueIndex& index : schema::CatalogueIndexes()) {
+      if (std::string_view(index.table) == "FO.DBF") books.push_back(&index);
+    }
+    std::vector<std::string> names;  // the specs view them
+    for (const schema::CatalogueIndex* index : books) {
+      names.push_back(schema::PendingIndexName(index->file));
+    }
     std::vector<indexes::IndexSpec> specs;
-    for (const schema::CatalogueIndex& index : schema::CatalogueIndexes()) {
-      if (std::string_view(index.table) == "FO.DBF") {
-        names.push_back(schema::PendingIndexName(index.file));
-      }
-    }
-    size_t n = 0;
-    for (const schema::CatalogueIndex& index : schema::CatalogueIndexes()) {
-      if (std::string_view(index.table) == "FO.DBF") specs.push_back({index.key_maker, names[n++]});
-    }
+    for (size_t i = 0; i < books.size(); ++i) specs.push_back({books[i]->key_maker, names[i]});
     indexes::Index_On_Set(specs);
   }
   if (wants_ > 0) {
@@ -681,12 +692,9 @@ void Import::Report() {
               Plural(notes_cut_words_, "word") + " left out.");
   }
   for (size_t c = 0; c < header_.size(); ++c) {
-    bool duplicate = false;
-    for (size_t d : mapping_.duplicates) duplicate = duplicate || d == c;
-    if (duplicate) {
-      layouts::Mapping alone = layouts::MapColumns({header_[c]}, mapping_.layout);
-      say_.Line("Column ignored: " + header_[c] + " (a second column for " +
-                layouts::TargetText(alone.columns[0]) + ")");
+    if (IsDuplicate(c)) {
+      say_.Line("Column ignored: " + header_[c] + " (a second column for " + DuplicateTarget(c) +
+                ")");
     } else if (mapping_.layout == layouts::Layout::kGeneric &&
                mapping_.columns[c].field == layouts::Field::kNone && !header_[c].empty()) {
       say_.Line("Column ignored: " + header_[c]);
