@@ -105,6 +105,9 @@ class ImportKillTest : public testing::Test {
   // the indexes theirs. The count of the file's books found (0 or all) into *imported.
   void ExpectNoneOrAll(const fs::path& dir, size_t* imported) {
     EXPECT_FALSE(fs::exists(dir / "IMPORT.$$$"));
+    for (const auto& entry : fs::directory_iterator(dir)) {  // nor a new index file left over
+      EXPECT_EQ(entry.path().filename().string().find(".IMP"), std::string::npos) << entry.path();
+    }
     DbfTable books = ReadDbf((dir / "FO.DBF").string());
     DbfTable wants = ReadDbf((dir / "WANT.DBF").string());
     EXPECT_EQ(CheckShape("FO.DBF", books), "");
