@@ -719,17 +719,13 @@ int Import::Execute() {
   return status;
 }
 
+constexpr std::string_view kValueOptions[] = {"--layout", "--map", "--encoding"};
+
 // The value of an option given as "--name value" or "--name=value"; nullopt when arg is not it.
 std::optional<std::string_view> OptionValue(const std::vector<std::string_view>& args, size_t& i,
-                                            std::string_view name, bool* missing) {
+                                            std::string_view name) {
   std::string_view arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size()) {
-      *missing = true;
-      return std::string_view();
-    }
-    return args[++i];
-  }
+  if (arg == name && i + 1 < args.size()) return args[++i];
   if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
     return arg.substr(name.size() + 1);
   }
@@ -741,22 +737,25 @@ std::string ParseArguments(const std::vector<std::string_view>& args, Options& o
   bool format_named = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
-    bool missing = false;
+    for (std::string_view name : kValueOptions) {
+      if (arg == name && i + 1 == args.size())
+        return "import: " + std::string(arg) + " needs a value";
+    }
     if (arg == "--dry-run") {
       o.dry_run = true;
     } else if (arg == "--all-books") {
       o.all_books = true;
     } else if (arg == "--allow-duplicates") {
       o.allow_duplicates = true;
-    } else if (auto value = OptionValue(args, i, "--layout", &missing)) {
+    } else if (auto value = OptionValue(args, i, "--layout")) {
       o.layout = layouts::LayoutNamed(*value);
       if (!o.layout) {
         return "import: unknown layout '" + std::string(*value) +
                "' (goodreads, librarything, calibre, libib or generic)";
       }
-    } else if (auto value = OptionValue(args, i, "--map", &missing)) {
+    } else if (auto value = OptionValue(args, i, "--map")) {
       o.map = *value;
-    } else if (auto value = OptionValue(args, i, "--encoding", &missing)) {
+    } else if (auto value = OptionValue(args, i, "--encoding")) {
       std::optional<layouts::Encoding> encoding = layouts::EncodingNamed(*value);
       if (!encoding) {
         return "import: unknown encoding '" + std::string(*value) +
@@ -773,7 +772,6 @@ std::string ParseArguments(const std::vector<std::string_view>& args, Options& o
     } else {
       return "import: too many arguments";
     }
-    if (missing) return "import: " + std::string(arg) + " needs a value";
   }
   if (o.file.empty()) return "import: name the CSV file (folianta import csv FILE)";
   return {};
