@@ -8,10 +8,15 @@
 #                                                          index files
 #   backup       `folianta backup` of the catalogue     vs  `tar czf` of the same files
 #                (written, read back and compared)
+#   import_goodreads  `folianta import csv` of a Goodreads  vs  sqlite3 `.import --csv` of the same
+#                export of N new books into a catalogue     file into a table of the N books'
+#                of N books (each row checked for a         Goodreads rows with the five
+#                duplicate, five indexes built anew)        orders' indexes and a unique index
+#                                                           on ISBN13 (books without one aside)
+#   import_goodreads_rss  the import's largest resident size, MiB, against a budget of 256 MiB
 #   BENCH <name> ours=<seconds> <peer>=<seconds> ratio=<ours/peer> target=<largest ratio>
 # Both sides are whole command runs, process start included. Usage: figures_companions.sh
-# <build dir>. BENCH_SIZES sets the export sizes ("100000 1000000"); the import runs at
-# 100,000 books.
+# <build dir>. BENCH_SIZES sets the sizes ("100000 1000000"); import_csv runs at 100,000 books.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,6 +52,48 @@ import_figure() {  # dir
   figure import_csv_100k "$ours" sqlite3 "$theirs" 1.0
 }
 
+goodreads_columns='"Book Id","Title","Author","Author l-f","Additional Authors","ISBN","ISBN13",'
+goodreads_columns+='"My Rating","Average Rating","Publisher","Binding","Number of Pages",'
+goodreads_columns+='"Year Published","Original Publication Year","Date Read","Date Added",'
+goodreads_columns+='"Bookshelves","Bookshelves with positions","Exclusive Shelf","My Review",'
+goodreads_columns+='"Spoiler","Private Notes","Read Count","Owned Copies"'
+# The five orders' keys on the columns that carry them (the loaned-to order's on a column as
+# seldom filled), and the ISBN unique where a book has one (the export writes ="" for none).
+goodreads_indexes='CREATE INDEX a ON books(upper("Author l-f"), upper(Title));
+CREATE INDEX s ON books(upper(Bookshelves)); CREATE INDEX t ON books(upper(Title));
+CREATE INDEX d ON books("Date Added");
+CREATE INDEX l ON books(upper("Additional Authors"), upper("Author l-f"), upper(Title));
+CREATE UNIQUE INDEX i ON books(ISBN13) WHERE ISBN13 <> '"'"'=""'"'"';'
+
+# The largest resident size of a command's run, in MiB.
+peak_mib() {  # command...
+  python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print("%.1f" % (resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024))' "$@"
+}
+
+goodreads_figure() {  # dir books
+  local dir=$1 books=$2 ours theirs rss
+  "$build/bench/goodreads_gen" "$dir/new.csv" "$books" "$books"
+  mkdir -p "$dir/gr"
+  cp "$dir/FO.DBF" "$dir/gr/"
+  (cd "$dir/gr" && "$folianta" check --repair > /dev/null || true)
+  (cd "$dir/gr" && "$folianta" export csv --layout goodreads ../old.csv)
+  rm -f "$dir/gr.db"
+  sqlite3 "$dir/gr.db" "CREATE TABLE books($goodreads_columns); $goodreads_indexes" \
+    ".import --csv --skip 1 $dir/old.csv books" 2> /dev/null
+  ours=$(mean_time "rm -rf '$dir/run'; cp -r '$dir/gr' '$dir/run'" \
+    sh -c "cd '$dir/run' && '$folianta' import csv ../new.csv")
+  theirs=$(mean_time "cp '$dir/gr.db' '$dir/run.db'" \
+    sqlite3 "$dir/run.db" ".import --csv --skip 1 $dir/new.csv books")
+  rm -rf "$dir/run"
+  cp -r "$dir/gr" "$dir/run"
+  rss=$(cd "$dir/run" && peak_mib "$folianta" import csv ../new.csv)
+  figure "import_goodreads_$(size_label "$books")" "$ours" sqlite3 "$theirs" 1.0
+  figure "import_goodreads_rss_$(size_label "$books")" "$rss" budget 256 1
+  rm -rf "$dir/run" "$dir/gr" "$dir/run.db" "$dir/gr.db" "$dir/new.csv" "$dir/old.csv"
+}
+
 # check against the start-up rebuild of the nine index files: the rebuild is timed as check
 # --repair with no index file less check alone with no index file (the same table pass).
 check_figure() {  # dir books
@@ -79,5 +126,6 @@ for books in $bench_sizes; do
   [ "$books" -eq 100000 ] && import_figure "$dir"
   check_figure "$dir" "$books"
   backup_figure "$dir" "$books"
+  goodreads_figure "$dir" "$books"
   rm -rf "$dir"
 done

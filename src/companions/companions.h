@@ -1,7 +1,7 @@
 // The command-line companions of the catalogue, for the shell rather than the screen:
 //
 //   folianta export csv|want|contact [FILE] [--deleted]   a table as CSV in UTF-8
-//   folianta import csv FILE [--dry-run]                   books appended from a CSV file
+//   folianta import csv FILE [--dry-run] [--layout L] ...  books added from an exported file
 //   folianta check [DIR] [--repair]                        the tables and indexes verified
 //   folianta backup [FILE]                                 the catalogue in one archive
 //   folianta restore FILE [DIR]                            an archive unpacked and checked
@@ -14,10 +14,10 @@
 // that read and did everything exits 0.
 //
 // Invariants: export and duplicates never write to the catalogue's files. Import reads and
-// checks the whole file before the first book is appended, and appends through the engines, so
-// every index file is kept up to date as the screen program would keep it. Backup writes none of
-// the catalogue's files and holds the tables' locks while it reads them; restore writes only into
-// an empty directory.
+// checks the whole file before the first book is appended, appends through the engines and
+// builds the index files anew, and adds either all of its books or none of them
+// (schema/import_record.h). Backup writes none of the catalogue's files and holds the tables'
+// locks while it reads them; restore writes only into an empty directory.
 #pragma once
 
 #include <string_view>

@@ -6,8 +6,12 @@
 // stale or missing index cannot change or stop the export. The table is opened for reading only
 // and nothing of the catalogue is written: a table left as the start of the program would repair
 // it is exported as it stands (its counted records), and standard error says so.
+//
+// With --layout goodreads the books are written as a Goodreads library export writes its rows
+// (layouts/goodreads_export.h), and after them the want list, on the shelf to-read.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "companions/caller_path.h"
 #include "companions/companion_run.h"
 #include "companions/companions.h"
+#include "layouts/goodreads_export.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "schema/csv.h"
@@ -41,6 +46,7 @@ struct ExportJob {
   const ExportTable* what = nullptr;
   std::string file;  // empty: standard output
   bool deleted = false;
+  bool goodreads = false;  // --layout goodreads
 };
 
 // The record numbers of the table in the order of its key.
@@ -143,6 +149,64 @@ bool WriteCsv(const ExportJob& job, std::FILE* stream) {
   return out.Flush();
 }
 
+// A table record as the book the Goodreads layout writes: texts in UTF-8 without their trailing
+// blanks, dates from the file's YYYYMMDD.
+void RecordBook(const std::vector<table::FieldEntry>& fields, std::string_view bytes, bool want,
+                layouts::Book& book) {
+  book = layouts::Book();
+  book.blank = false;
+  book.to_want = want;
+  size_t offset = 1;
+  for (const table::FieldEntry& field : fields) {
+    std::string_view value = bytes.substr(offset, field.length);
+    offset += field.length;
+    value = value.substr(0, value.find_last_not_of(' ') + 1);
+    std::optional<layouts::Field> target = layouts::FieldNamed(field.name);
+    if (!target || value.empty()) continue;
+    if (field.type == 'D') {
+      layouts::Date& date = *target == layouts::Field::kBuyDate ? book.buy_date : book.value_date;
+      if (value.size() != 8 || value.find_first_not_of("0123456789") != std::string_view::npos ||
+          value == "00000000") {
+        continue;
+      }
+      date.status = layouts::Status::kUnderstood;
+      date.year = std::stoi(std::string(value.substr(0, 4)));
+      date.month = std::stoi(std::string(value.substr(4, 2)));
+      date.day = std::stoi(std::string(value.substr(6, 2)));
+    } else if (field.type == 'C') {
+      book.Text(*target) = ToUtf8(value);
+    }
+  }
+}
+
+// The books, then the want list, as rows of a Goodreads library export; false when a write
+// failed.
+bool WriteGoodreads(const ExportJob& job, std::FILE* stream) {
+  Output out(stream);
+  out.buffer() += schema::csv::Record(layouts::GoodreadsHeader());
+  layouts::Book book;
+  std::vector<std::string> row;
+  for (const ExportTable* t : {&kTables[0], &kTables[1]}) {
+    if (!table::FileExists(t->table)) continue;
+    OpenTableInArea1(t->table);
+    const std::vector<table::FieldEntry> fields = schema::CatalogueFields(t->table);
+    for (int32_t record : OrderedRecords(t->key)) {
+      table::GO(record);
+      std::string_view bytes = table::FileRecord();
+      if (bytes.empty() || (bytes[0] == '*' && !job.deleted)) continue;
+      RecordBook(fields, bytes, t != &kTables[0], book);
+      layouts::GoodreadsRow(book, row);
+      out.buffer() += schema::csv::Record(row);
+      if (!out.Written()) return false;
+    }
+  }
+  return out.Flush();
+}
+
+bool WriteTable(const ExportJob& job, std::FILE* stream) {
+  return job.goodreads ? WriteGoodreads(job, stream) : WriteCsv(job, stream);
+}
+
 int Export(const ExportJob& job) {
   if (!table::FileExists(job.what->table)) {
     Complain("no catalogue here: " + std::string(job.what->table) + " not found");
@@ -159,7 +223,7 @@ int Export(const ExportJob& job) {
              " exported as the header counts it, without that record");
   }
   if (job.file.empty()) {
-    if (WriteCsv(job, stdout)) return 0;
+    if (WriteTable(job, stdout)) return 0;
     Complain("cannot write the CSV output");
     return kExitCannot;
   }
@@ -168,7 +232,7 @@ int Export(const ExportJob& job) {
     Complain("cannot create " + job.file);
     return kExitCannot;
   }
-  const bool written = WriteCsv(job, stream);
+  const bool written = WriteTable(job, stream);
   if (std::fclose(stream) == 0 && written) return 0;
   Complain("cannot write " + job.file);
   return kExitCannot;
@@ -178,9 +242,18 @@ int Export(const ExportJob& job) {
 
 int ExportCommand(const std::vector<std::string_view>& args) {
   ExportJob job;
-  for (std::string_view arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
     if (arg == "--deleted") {
       job.deleted = true;
+    } else if (arg == "--layout" || arg.substr(0, 9) == "--layout=") {
+      std::string_view layout = arg.size() > 9 ? arg.substr(9) : std::string_view();
+      if (arg == "--layout") layout = i + 1 < args.size() ? args[++i] : std::string_view();
+      if (layout != "goodreads" && layout != "generic") {
+        Complain("export: unknown layout '" + std::string(layout) + "' (goodreads or generic)");
+        return kExitCannot;
+      }
+      job.goodreads = layout == "goodreads";
     } else if (job.what == nullptr) {
       for (const ExportTable& t : kTables) {
         if (arg == t.word) job.what = &t;
@@ -198,6 +271,10 @@ int ExportCommand(const std::vector<std::string_view>& args) {
   }
   if (job.what == nullptr) {
     Complain("export: name the table (csv, want or contact)");
+    return kExitCannot;
+  }
+  if (job.goodreads && job.what != &kTables[0]) {
+    Complain("export: --layout goodreads writes the books and the want list (export csv)");
     return kExitCannot;
   }
   return Run([&job] { return Export(job); });

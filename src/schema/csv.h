@@ -26,6 +26,7 @@ class Reader {
   bool Next(std::vector<std::string>& fields);
   const std::string& error() const { return error_; }
   int error_line() const { return error_line_; }  // 1-based line of the fault
+  size_t offset() const { return pos_; }           // where the next record starts
 
  private:
   bool ReadField(std::string& field);

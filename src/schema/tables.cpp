@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "runtime/interface.h"
 #include "schema/buffers.h"
+#include "schema/import_record.h"
 #include "schema/index_files.h"
 #include "table/names.h"
 
@@ -180,6 +181,10 @@ void CreateCatalogueTable(std::string_view table_name) {
 }
 
 void OpenCatalogue() {
+  // An import cut short is undone (or completed) before any table is read.
+  Recovery recovery = RecoverImport();
+  if (recovery == Recovery::kUndone) runtime::WriteLine("An import cut short was undone.");
+  if (recovery == Recovery::kCompleted) runtime::WriteLine("An import cut short was completed.");
   indexes::SetDamageNote(kDamagedIndexNote);
   // Every existing table is read before anything is written: a foreign one stops the start.
   for (const CatalogueTable& t : kTables) {

@@ -46,13 +46,14 @@ void CheckFieldDefinition(const table::FieldEntry& field);
 // Writes "Creating <name>..." on its own line, checks the definitions and creates the table.
 void CreateCatalogueTable(std::string_view table_name);
 
-// Refuses with a halt (216) an existing table whose field table differs from its definition
-// (names without regard to case, types, lengths, decimals), naming the table and the first field
-// that differs, before anything is written: "FO.DBF: field 13 is BUY_DATE C 8, expected BUY_DATE
-// D 8 [OpenCatalogue]". Then creates missing tables (erasing their stale index files), opens the
-// want list, the contacts and the books in areas 2, 3 and 1 with their index sets, and seeds an
-// empty contact table. From then on a failure that shows an index damaged ends with
-// kDamagedIndexNote (schema/index_files.h).
+// First acts on the record of an import cut short (schema/import_record.h), saying so on a
+// start-up line. Then refuses with a halt (216) an existing table whose field table differs from
+// its definition (names without regard to case, types, lengths, decimals), naming the table and
+// the first field that differs, before anything is written: "FO.DBF: field 13 is BUY_DATE C 8,
+// expected BUY_DATE D 8 [OpenCatalogue]". Then creates missing tables (erasing their stale index
+// files), opens the want list, the contacts and the books in areas 2, 3 and 1 with their index
+// sets, and seeds an empty contact table. From then on a failure that shows an index damaged ends
+// with kDamagedIndexNote (schema/index_files.h).
 void OpenCatalogue();
 
 // True when name is one of the catalogue's own files (the three tables, the nine index files,

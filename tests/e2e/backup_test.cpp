@@ -83,7 +83,7 @@ TEST_F(BackupTest, EveryWayOfNamingTheCatalogueServesTheCommandsWithTheUsersFile
     fs::create_directory(cat);
     RunResult r = Run(way.option + " import csv books.csv", way.env);
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "Added 2 books.\n");
+    EXPECT_EQ(r.output, "Read as a spreadsheet (columns by name)\nAdded 2 books.\n");
     r = Run(way.option + " export csv out.csv", way.env);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadFile(user / "out.csv"), kExported);

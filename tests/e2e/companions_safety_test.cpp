@@ -102,7 +102,7 @@ class CompanionSafetyTest : public testing::Test {
   void Catalogue(int n) const {
     std::string csv = "Author,Title,Subject\r\n";
     for (int i = 0; i < n; ++i) {
-      csv += "Author " + std::to_string(n - i) + ",Title " + std::to_string(i) + ",Fiction\r\n";
+      csv += "Author" + std::to_string(n - i) + ",Title " + std::to_string(i) + ",Fiction\r\n";
     }
     Write("books.csv", csv);
     Spawned r = Spawn({"import", "csv", "books.csv"}, dir);
@@ -182,8 +182,8 @@ TEST_F(CompanionSafetyTest, ExportReadsATableLeftByAnUnfinishedAppendWithoutChan
   EXPECT_TRUE(Bytes("FO.DBF") == before) << "export changed FO.DBF";
   const std::string csv = Bytes("out.csv");
   const size_t first = csv.find("\r\n") + 2;
-  EXPECT_EQ(csv.substr(first, 18), "Author 2,,TITLE 1,");
-  EXPECT_EQ(csv.substr(csv.find("\r\n", first) + 2, 18), "Author 3,,TITLE 0,");
+  EXPECT_EQ(csv.substr(first, 18), "Author2,,TITLE 1,F");
+  EXPECT_EQ(csv.substr(csv.find("\r\n", first) + 2, 18), "Author3,,TITLE 0,F");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;
 }
 
@@ -204,7 +204,7 @@ TEST_F(CompanionSafetyTest, ExportWorksOnAReadOnlyCatalogue) {
   chmod(ro.c_str(), 0755);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(Has(r.out, "\r\nAuthor 1,,TITLE 2,Fiction,")) << r.out;
+  EXPECT_TRUE(Has(r.out, "\r\nAuthor1,,TITLE 2,Fiction,")) << r.out;
   EXPECT_TRUE(ReadFile(ro / "FO.DBF") == before) << "export changed FO.DBF";
 }
 

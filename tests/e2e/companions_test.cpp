@@ -19,10 +19,11 @@
 namespace e2e {
 namespace {
 
-// Title, Author, ISBN13, Publisher, Year Published, Date Added, as another program writes them;
-// one quoted field holds a comma and a line break, one author a letter CP437 lacks.
+// Title, Author, ISBN13, Publisher, Year Published, Date Added, as another program writes them,
+// and a column that matches no field; one quoted field holds a comma and a line break, one author
+// a letter CP437 lacks.
 constexpr const char* kForeignCsv =
-    "Title,Author,ISBN13,Publisher,Year Published,Date Added,Shelf\r\n"
+    "Title,Author,ISBN13,Publisher,Year Published,Date Added,Rating\r\n"
     "zebra stories,M\xc3\xbcller,9780000000001,Kleinverlag,1999,2021-04-01,A\r\n"
     "\"Apples, Pears\nand Plums\",\xc3\x98stergaard,9780000000002,Orchard,2005,2020-12-31,B\r\n"
     "Middle Way,Brown,,Press,1970,,C\r\n";
@@ -51,7 +52,7 @@ TEST_F(CompanionsTest, ImportMatchesCommonColumnNamesAndReportsWhatItChanged) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("Added 3 books."), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Letters stored without their mark: 1."), std::string::npos);
-  EXPECT_NE(r.output.find("Column ignored: Shelf"), std::string::npos);
+  EXPECT_NE(r.output.find("Column ignored: Rating"), std::string::npos);
 
   // Read back with python's csv module: values, capitals, ISO dates, author order.
   RunResult check = RunShell(
@@ -280,7 +281,7 @@ TEST_F(CompanionsTest, OnATerminalTheBytesAreOnlyTheCompanionsOwn) {
   Write("books.csv", "Author,Title\r\nAdams,One\r\nBaker,Two\r\n");
   RunResult import = on_terminal({"import", "csv", "books.csv"});
   EXPECT_EQ(import.status, 0);
-  EXPECT_EQ(import.output, "Added 2 books.\n");
+  EXPECT_EQ(import.output, "Read as a spreadsheet (columns by name)\nAdded 2 books.\n");
   ASSERT_TRUE(std::filesystem::exists(dir / "FOT.IND"));
 
   RunResult csv = on_terminal({"export", "csv"});

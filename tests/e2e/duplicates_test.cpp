@@ -19,14 +19,14 @@ namespace {
 constexpr const char* kBooks =
     "Author,Title,ISBN\r\n"
     "\"Austen, Jane\",Emma,0-14-143958-0\r\n"
-    "AUSTEN JANE,emma!,\r\n"
+    "\"AUSTEN ,JANE\",emma!,\r\n"
     "\"Sagan, Carl\",Cosmos,0-394-50294-9\r\n"
     "\"Druyan, Ann\",Cosmos (companion),9780394502946\r\n"
     "\"Eco, Umberto\",Baudolino,\r\n"
     "\"Austen, Jane\",Emma,0141439580\r\n"
     "Woolf,Orlando,979-10-90636-07-1\r\n"
     "Woolf,Orlando again,9791090636071\r\n"
-    "eco umberto,BAUDOLINO,\r\n"
+    "\"eco ,umberto\",BAUDOLINO,\r\n"
     "\"Calvino, Italo\",Palomar,0-15-170736-7\r\n";
 
 constexpr const char* kGroups =
@@ -44,12 +44,12 @@ constexpr const char* kGroups =
     "\n"
     "Same author and title:\n"
     "      1  Austen, Jane | EMMA | ISBN: 0-14-143958-0\n"
-    "      2  AUSTEN JANE | EMMA!\n"
+    "      2  AUSTEN ,JANE | EMMA!\n"
     "      6  Austen, Jane | EMMA | ISBN: 0141439580\n"
     "\n"
     "Same author and title:\n"
     "      5  Eco, Umberto | BAUDOLINO  (marked deleted)\n"
-    "      9  eco umberto | BAUDOLINO\n"
+    "      9  eco ,umberto | BAUDOLINO\n"
     "\n"
     "5 groups of books that may be duplicates.\n";
 
@@ -58,7 +58,7 @@ class DuplicatesTest : public testing::Test {
   void SetUp() override {
     if (ProgramPath().empty()) GTEST_SKIP() << "FOLIANTA_BIN is not set";
     std::ofstream(dir / "books.csv", std::ios::binary) << kBooks;
-    ASSERT_EQ(Run("import csv books.csv").status, 0);
+    ASSERT_EQ(Run("import csv books.csv --allow-duplicates").status, 0);
     // Book 5 marked deleted, as any dBASE tool marks it: its record's first byte.
     std::fstream fo(dir / "FO.DBF", std::ios::in | std::ios::out | std::ios::binary);
     char header[12];
@@ -106,10 +106,10 @@ TEST_F(DuplicatesTest, CsvForASpreadsheet) {
             "3,ISBN,7,Woolf,ORLANDO,979-10-90636-07-1,F\r\n"
             "3,ISBN,8,Woolf,ORLANDO AGAIN,9791090636071,F\r\n"
             "4,AUTHOR AND TITLE,1,\"Austen, Jane\",EMMA,0-14-143958-0,F\r\n"
-            "4,AUTHOR AND TITLE,2,AUSTEN JANE,EMMA!,,F\r\n"
+            "4,AUTHOR AND TITLE,2,\"AUSTEN ,JANE\",EMMA!,,F\r\n"
             "4,AUTHOR AND TITLE,6,\"Austen, Jane\",EMMA,0141439580,F\r\n"
             "5,AUTHOR AND TITLE,5,\"Eco, Umberto\",BAUDOLINO,,T\r\n"
-            "5,AUTHOR AND TITLE,9,eco umberto,BAUDOLINO,,F\r\n");
+            "5,AUTHOR AND TITLE,9,\"eco ,umberto\",BAUDOLINO,,F\r\n");
 }
 
 // Under another label the field is not compared; an author-and-title group that an ISBN group
@@ -122,12 +122,12 @@ TEST_F(DuplicatesTest, ARenamedLabelLeavesTheIsbnGroupsOut) {
   EXPECT_EQ(r.output,
             "Same author and title:\n"
             "      1  Austen, Jane | EMMA | SHELF: 0-14-143958-0\n"
-            "      2  AUSTEN JANE | EMMA!\n"
+            "      2  AUSTEN ,JANE | EMMA!\n"
             "      6  Austen, Jane | EMMA | SHELF: 0141439580\n"
             "\n"
             "Same author and title:\n"
             "      5  Eco, Umberto | BAUDOLINO  (marked deleted)\n"
-            "      9  eco umberto | BAUDOLINO\n"
+            "      9  eco ,umberto | BAUDOLINO\n"
             "\n"
             "2 groups of books that may be duplicates.\n");
 }
