@@ -7,6 +7,8 @@
 //              FOL.IND 5 Loaned To
 //   want list  WANT.IND 1
 //   contacts   CONTACT.IND 1
+//   loans      LOANS.IND 1 by book, LOANDUE.IND 2 the books out by due date,
+//              LOANLENT.IND 3 every loan, the newest first
 //
 // An index file is unusable when it does not describe its table as the table stands: a wrong
 // signature, a key length other than 50, a header record count other than the table's, or a
@@ -26,7 +28,7 @@
 
 namespace schema {
 
-// The seven index files with their tables and key makers, books first in order number order.
+// The ten index files with their tables and key makers, books first in order number order.
 struct CatalogueIndex {
   const char* table;  // the table file
   const char* file;   // the index file, as opened
@@ -43,6 +45,8 @@ bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker);
 // With the table's work area current: build what is missing or unusable, then open the set.
 void OpenWantIndexes();
 void OpenContactIndexes();
+// Leaves order 1 (by book) controlling. An empty table's files are built without the notice.
+void OpenLoanIndexes();
 // Leaves order 1 (Author) controlling.
 void OpenBookIndexes();
 
