@@ -1,0 +1,51 @@
+// What the loan operations share: the work areas they switch between, a book's texts read
+// without moving the book table, and the loan record buffer filled and written.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "schema/records.h"
+
+namespace loans::internal {
+
+// Selects an area for the scope and the one that was current again at its end.
+class AreaScope {
+ public:
+  explicit AreaScope(int area);
+  ~AreaScope();
+  AreaScope(const AreaScope&) = delete;
+  AreaScope& operator=(const AreaScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+// The texts of a book as its record holds them, without trailing blanks.
+struct BookTexts {
+  bool exists = false;  // the record number lies in the table
+  bool deleted = false;
+  std::string author, title, loaned_to;
+  std::string Line() const { return author + " : " + title; }
+};
+// Reads the book's record in area 1 and puts the table's record number back: the record buffer
+// and the position in the order are not touched.
+BookTexts ReadBook(int32_t book);
+
+// Every book whose LOANED_TO is not blank, with that text, in one pass over the book table's
+// file in record order (its position put back as ReadBook does).
+std::map<int32_t, std::string> LoanedToByBook();
+
+// Writes LOANED_TO of the book (area 1 made current on it and left there).
+void WriteLoanedTo(int32_t book, std::string_view borrower);
+
+schema::LoanRecord& Loan();
+bool IsOut(const schema::LoanRecord& loan);
+// A borrower's name as LOANED_TO holds it: cut to 20 characters, without trailing blanks.
+std::string BorrowerText(std::string_view text);
+// The loans table is open in its area (a companion may run without it).
+bool LoansOpen();
+
+}  // namespace loans::internal
