@@ -5,10 +5,12 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/lending.h"
 #include "app/state.h"
 #include "base/text.h"
 #include "datetime/dates.h"
 #include "forms/forms.h"
+#include "loans/loans.h"
 #include "schema/buffers.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
@@ -116,18 +118,34 @@ bool FormFinished() {
   return forms::ExitCode() < 1;
 }
 
+bool adding = false;
+
+class AddingScope {
+ public:
+  AddingScope() { adding = true; }
+  ~AddingScope() { adding = false; }
+  AddingScope(const AddingScope&) = delete;
+  AddingScope& operator=(const AddingScope&) = delete;
+};
+
 void EditBook() {
   forms::ReadGets();
   if (!FormFinished() || !CopyDiffers()) return;
+  const std::string before = schema::Records().book.loaned_to.str();
   schema::Records().book = AppState().edit_copy;
   table::Replace();
+  loans::BorrowerTyped(table::RecNo(), before, schema::Records().book.loaned_to.view());
 }
 
 void AddBook() {
-  forms::ReadGets();
+  {
+    AddingScope scope;
+    forms::ReadGets();
+  }
   if (FormFinished() && CopyDiffers()) {
     schema::Records().book = AppState().edit_copy;
     table::Append();
+    loans::BorrowerTyped(table::RecNo(), "", schema::Records().book.loaned_to.view());
   } else if (table::RecCount() > 0) {
     table::SKIP(0);
   } else {
@@ -140,6 +158,10 @@ bool NoCurrentBook() {
 }
 
 }  // namespace
+
+bool AddFormRunning() {
+  return adding;
+}
 
 std::string ItemLine(int record, int count) {
   return "[ Item # " + std::to_string(record) + " of " + std::to_string(count) +
@@ -198,6 +220,7 @@ void BookScreen(BookMode mode) {
   }
   DeclareFields(st.edit_copy);
   DrawSeparator();
+  DrawLoanDue();
   switch (mode) {
     case BookMode::kDisplay:
       return forms::ClearGets();

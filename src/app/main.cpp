@@ -24,14 +24,16 @@ constexpr std::string_view kVersion = "Folianta II 2.1\n";
 
 constexpr std::string_view kUsage =
     "Usage: folianta [option]\n"
-    "       folianta export csv|want|contact [FILE] [--deleted]\n"
+    "       folianta export csv|want|contact|loans [FILE] [--deleted]\n"
     "       folianta import csv FILE [--dry-run]\n"
     "       folianta check [DIR] [--repair]\n"
+    "       folianta loans [--overdue] [--history]\n"
     "Keeps the book catalogue in the current directory, in an 80 x 25 text screen.\n"
     "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
     "standard output; import appends the books of a CSV file with a header row; check\n"
     "verifies the tables and index files without changing them (exit 0 sound, 1 faults,\n"
-    "2 unreadable), and with --repair rebuilds the index files that failed.\n"
+    "2 unreadable), and with --repair rebuilds the index files that failed; loans lists the\n"
+    "books out (--overdue: past due; --history: every loan) without changing anything.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -142,6 +144,7 @@ int main(int argc, char** argv) {
   if (args[0] == "export") return companions::ExportCommand(rest);
   if (args[0] == "import") return companions::ImportCommand(rest);
   if (args[0] == "check") return companions::CheckCommand(rest);
+  if (args[0] == "loans") return companions::LoansCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     Print(stdout, kVersion);
     return 0;
