@@ -20,8 +20,8 @@ struct Failure {
 // either way, so every table is closed with its header.
 int Run(int (*body)());
 
-// Opens one of the three catalogue tables ("FO.DBF", "WANT.DBF", "CONTACT.DBF") in work area 1
-// with its record buffer, deleted records shown, as the companions read them.
+// Opens one of the catalogue tables ("FO.DBF", "WANT.DBF", "CONTACT.DBF", "LOANS.DBF") in work
+// area 1 with its record buffer, deleted records shown, as the companions read them.
 void OpenTableInArea1(std::string_view table_name);
 
 // Prints a line on stderr with the program's name before it.
