@@ -166,13 +166,13 @@ bool AbortRequested() {
   return runtime::UserConfirms(kAbortQuestion, S().message_row);
 }
 
-// Without deleted records the table stays in place: cut after the last record, end mark,
-// header.
+// Without deleted records the table stays in place: end mark, cut after it, header. The mark
+// is written before the cut, so that a death between the two never leaves a table without one.
 bool FinishInPlace(Descriptor& d) {
   d.update_state = kAppended;
-  int rc = d.file.Truncate(d.EndOfRecords());
+  int rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
   d.cache.Clear();
-  if (rc == 0) rc = d.file.WriteAt(d.EndOfRecords(), &kEndOfFile, 1);
+  if (rc == 0) rc = d.file.Truncate(d.EndOfRecords() + 1);
   if (rc == 0) {
     d.eof_mark_in_place = true;
     rc = CommitWrites(d, false);
