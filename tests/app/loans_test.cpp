@@ -93,6 +93,22 @@ TEST_F(LoansTest, F2InsideTheEditFormLendsThatBook) {
   EXPECT_EQ(LoanRows("BOOK,BORROWER,RETURNED"), std::vector<std::string>{"1|Bert|None"});
 }
 
+// LOANED TO typed over another name corrects the borrower and keeps the due date; emptied, the
+// book is back today.
+TEST_F(LoansTest, EditingLoanedToByHandKeepsTheLoanAgreeing) {
+  Run({{AddBookKeys("Austen, Jane", "Emma") + Lend("Smith, John", "", "04012024") + "E" +
+            kToLoanedTo + "\x19Smyth, John" + kEndForm,
+        nullptr},
+       {"E" + kToLoanedTo + "\x19" + kEndForm,
+        [] {
+          EXPECT_TRUE(At(38, 13, "LOANED TO: Smyth, John ")) << Screen();
+          EXPECT_TRUE(At(60, 15, "[ Due 04/01/2024 ]")) << Screen();
+        }},
+       {"", [] { EXPECT_TRUE(At(38, 13, "LOANED TO: " + std::string(20, ' '))) << Screen(); }}});
+  EXPECT_EQ(LoanRows("BOOK,BORROWER,DUE,RETURNED"),
+            std::vector<std::string>{"1|Smyth, John|2024-04-01|2024-03-15"});
+}
+
 // Three books out: one overdue (since 03/01), one due 04/01, one typed by hand without dates.
 const std::string kThreeOut =
     AddBookKeys("Austen, Jane", "Emma") + Lend("Smith, John", "02012024", "03012024") +
