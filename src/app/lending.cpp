@@ -71,8 +71,8 @@ void BorrowerFromContacts() {
   table::Select(schema::kContactArea);
   if (table::RecCount() > 0) {
     table::GoTop();
-    const int32_t chosen = dialogs::ChooseRecord(10, 6, 70, 19, "<Enter> to Select, <Esc> to Quit",
-                                                 ContactLine);
+    const int32_t chosen =
+        dialogs::ChooseRecord(10, 6, 70, 19, "<Enter> to Select, <Esc> to Quit", ContactLine);
     if (chosen != 0) {
       forms::CurrentGetText() = ContactName();
       lend_form->contact = chosen;
@@ -171,9 +171,8 @@ void LastOut() {
 
 uint8_t LineAttr() {
   const schema::LoanRecord& loan = schema::Records().loan;
-  return LoanOut() && loans::DaysOverdue(loan.due.view(), loan.returned.view()) > 0
-             ? kOverdueAttr
-             : 0;
+  return LoanOut() && loans::DaysOverdue(loan.due.view(), loan.returned.view()) > 0 ? kOverdueAttr
+                                                                                    : 0;
 }
 
 bool StartsWith(const std::string& text, const std::string& start) {
@@ -250,8 +249,8 @@ int32_t RunList() {
 
 }  // namespace
 
-std::string ReturnQuestion(std::string_view title, std::string_view borrower,
-                           std::string_view lent, std::string_view due) {
+std::string ReturnQuestion(std::string_view title, std::string_view borrower, std::string_view lent,
+                           std::string_view due) {
   std::string text = "Return " + std::string(title) + " from " + std::string(borrower);
   if (!lent.empty()) text += ", lent " + std::string(lent);
   if (!due.empty()) text += ", due " + std::string(due);

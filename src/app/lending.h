@@ -32,8 +32,8 @@ inline constexpr std::string_view kHistoryHint =
     "<Enter> to Select, <Tab> for Books Out, <F9> to Print, <Esc> to Quit";
 
 // The return question for a book out.
-std::string ReturnQuestion(std::string_view title, std::string_view borrower,
-                           std::string_view lent, std::string_view due);
+std::string ReturnQuestion(std::string_view title, std::string_view borrower, std::string_view lent,
+                           std::string_view due);
 
 // On the separator row, right-aligned to column 77, for the current book when it is out on a
 // loan with a due date: "[ Due 01/30/2027 ]", or "[ Due 01/30/2027 OVERDUE ]" once it is past.

@@ -8,10 +8,10 @@
 // links, parents, order, key count), each stored key against the key its record gives now, and
 // every record of the table present exactly once. A loan must name a book the book table holds
 // (a returned loan may name none, 0, once Clean removed its book); a catalogue of an older
-// version without the loans table is not at fault (start-up makes it). One line per finding names the file and the
-// record or node; a summary line ends the run. Exit 0 when sound, 1 with findings, 2 when the
-// catalogue could not be read. --repair then rebuilds the index files that failed, as start-up
-// does, under the tables' lock.
+// version without the loans table is not at fault (start-up makes it). One line per finding names
+// the file and the record or node; a summary line ends the run. Exit 0 when sound, 1 with findings,
+// 2 when the catalogue could not be read. --repair then rebuilds the index files that failed, as
+// start-up does, under the tables' lock.
 #include "index/check.h"
 
 #include <algorithm>

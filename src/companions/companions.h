@@ -9,9 +9,9 @@
 // data to stdout or the named file. A halt of the engines becomes a message naming the error and
 // exit status 2; a run that read and did everything exits 0.
 //
-// Invariants: export and loans never write to the catalogue's files. Import reads and checks the whole
-// file before the first book is appended, and appends through the engines, so every index file
-// is kept up to date as the screen program would keep it.
+// Invariants: export and loans never write to the catalogue's files. Import reads and checks the
+// whole file before the first book is appended, and appends through the engines, so every index
+// file is kept up to date as the screen program would keep it.
 #pragma once
 
 #include <string_view>

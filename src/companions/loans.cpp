@@ -7,13 +7,14 @@
 // The tables are read as they stand, without their index files, without a lock and without
 // writing: a LOANED_TO that has no loan record yet (typed by hand, or written by another program)
 // shows as a loan without dates, as the program will take it at its next start.
+#include "loans/loans.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "companions/companion_run.h"
 #include "companions/companions.h"
-#include "loans/loans.h"
 #include "platform/files.h"
 #include "schema/buffers.h"
 #include "schema/tables.h"

@@ -104,7 +104,8 @@ std::string ListLine(const Entry& entry, bool history, int width) {
 }
 
 std::string ColumnHeader(bool history) {
-  std::string header = Padded("Due", kDateWidth) + "  Overdue  " + Padded("Lent", kDateWidth) + "  ";
+  std::string header =
+      Padded("Due", kDateWidth) + "  Overdue  " + Padded("Lent", kDateWidth) + "  ";
   if (history) header += Padded("Returned", kDateWidth) + "  ";
   return header + Padded("Borrower", kBorrowerWidth) + "  Book";
 }
@@ -112,8 +113,8 @@ std::string ColumnHeader(bool history) {
 std::string ColumnLine(const Entry& entry, bool history) {
   std::string days = entry.days_overdue > 0 ? std::to_string(entry.days_overdue) : "";
   days.insert(0, kOverdueWidth - std::min<size_t>(days.size(), kOverdueWidth), ' ');
-  std::string line = Padded(entry.due, kDateWidth) + "  " + days + "  " +
-                     Padded(entry.lent, kDateWidth) + "  ";
+  std::string line =
+      Padded(entry.due, kDateWidth) + "  " + days + "  " + Padded(entry.lent, kDateWidth) + "  ";
   if (history) line += Padded(entry.returned, kDateWidth) + "  ";
   line += Padded(entry.borrower, kBorrowerWidth) + "  " + entry.book_text;
   return base::RTrim(line);

@@ -17,8 +17,8 @@
 
 namespace schema {
 
-using base::PString;
 using base::Int32;
+using base::PString;
 using base::Real48;
 
 struct BookRecord {
@@ -90,7 +90,7 @@ struct LoanRecord {
   PString<10> returned;  // empty while the book is out
   PString<50> note;
   bool pending = false;  // the loan changed and the book's LOANED_TO is not yet written
-  Int32 new_book = 0;  // during a Clean: the book's number after it, -1 when it goes
+  Int32 new_book = 0;    // during a Clean: the book's number after it, -1 when it goes
 };
 static_assert(sizeof(LoanRecord) == 119);
 static_assert(alignof(LoanRecord) == 1);

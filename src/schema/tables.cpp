@@ -64,9 +64,9 @@ std::vector<table::FieldEntry> ContactFields() {
 // the index keys' 6-column record numbers serve. BORROWER is as wide as LOANED_TO, which it is
 // written into; NOTE as wide as the want list's note. NEW_BOOK holds -1 as well.
 std::vector<table::FieldEntry> LoanFields() {
-  return {{"BOOK", 'N', 7, 0},     {"BORROWER", 'C', 20, 0}, {"CONTACT", 'N', 7, 0},
-          {"LENT", 'D', 8, 0},     {"DUE", 'D', 8, 0},       {"RETURNED", 'D', 8, 0},
-          {"NOTE", 'C', 50, 0},    {"PENDING", 'L', 1, 0},   {"NEW_BOOK", 'N', 7, 0}};
+  return {{"BOOK", 'N', 7, 0},  {"BORROWER", 'C', 20, 0}, {"CONTACT", 'N', 7, 0},
+          {"LENT", 'D', 8, 0},  {"DUE", 'D', 8, 0},       {"RETURNED", 'D', 8, 0},
+          {"NOTE", 'C', 50, 0}, {"PENDING", 'L', 1, 0},   {"NEW_BOOK", 'N', 7, 0}};
 }
 
 bool FieldBreaksRule(char type, int length, int decimals) {
@@ -127,8 +127,8 @@ void SeedContacts() {
 }
 
 constexpr std::string_view kCatalogueFiles[] = {
-    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND",     "FOS.IND", "FOT.IND",
-    "FOD.IND", "FOL.IND",  "WANT.IND",    "CONTACT.IND", "FO.CFG",  "FO.DOC",
+    "FO.DBF",    "WANT.DBF",  "CONTACT.DBF", "FOA.IND",      "FOS.IND", "FOT.IND",
+    "FOD.IND",   "FOL.IND",   "WANT.IND",    "CONTACT.IND",  "FO.CFG",  "FO.DOC",
     "LOANS.DBF", "LOANS.IND", "LOANDUE.IND", "LOANLENT.IND",
 };
 

@@ -42,8 +42,8 @@ std::vector<std::string> LoanRows(const std::string& fields) {
 // by itself), or Enter to keep the date shown.
 std::string Lend(const std::string& borrower, const std::string& lent = "",
                  const std::string& due = "") {
-  return F(2) + borrower + kEnter + (lent.empty() ? kEnter : lent) +
-         (due.empty() ? kEnter : due) + kEndForm;
+  return F(2) + borrower + kEnter + (lent.empty() ? kEnter : lent) + (due.empty() ? kEnter : due) +
+         kEndForm;
 }
 
 TEST_F(LoansTest, TheBoxLendsTheBookAndF2AsksToReturnIt) {
@@ -68,8 +68,9 @@ TEST_F(LoansTest, TheBoxLendsTheBookAndF2AsksToReturnIt) {
         }},
        {kEsc,
         [] {
-          EXPECT_TRUE(OnScreen("Return EMMA from Smith, John, lent 03/15/2024, due 04/12/2024? "
-                               "[y/n]"))
+          EXPECT_TRUE(
+              OnScreen("Return EMMA from Smith, John, lent 03/15/2024, due 04/12/2024? "
+                       "[y/n]"))
               << Screen();
         }},
        {F(2), [] { EXPECT_TRUE(At(38, 13, "LOANED TO: Smith, John ")) << Screen(); }},
@@ -155,8 +156,7 @@ TEST_F(LoansTest, TheListShowsTheOverdueFirstInTheirColourThenByDueAndTheHistory
 }
 
 TEST_F(LoansTest, AfterAReturnTheListOpensOnTheHistory) {
-  Run({{AddBookKeys("Austen, Jane", "Emma") + Lend("Smith, John") + F(2) + "y" + kShiftF2,
-        nullptr},
+  Run({{AddBookKeys("Austen, Jane", "Emma") + Lend("Smith, John") + F(2) + "y" + kShiftF2, nullptr},
        {kTab,
         [] {
           EXPECT_TRUE(OnScreen(std::string(app::kHistoryHint))) << Screen();

@@ -67,9 +67,9 @@ TEST_F(LoansTmuxTest, F2LendsWithAContactAndReturnsTheBook) {
   ASSERT_TRUE(tmux.WaitFor("[ Lend Book ]")) << tmux.Capture();
   tmux.SendText("Nobody");
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(TmuxSession::WaitUntil(
-      [&] { return tmux.Capture().find("[ Lend Book ]") == std::string::npos; }))
-      << tmux.Capture();
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return tmux.Capture().find("[ Lend Book ]") == std::string::npos;
+  })) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("Nobody"), std::string::npos) << tmux.Capture();
 
   tmux.SendKeys("F2");
@@ -117,8 +117,8 @@ TEST_F(LoansTmuxTest, F2LendsWithAContactAndReturnsTheBook) {
 // Days from a date to today, by the test's own calendar.
 int DaysSince(int year, unsigned month, unsigned day) {
   using namespace std::chrono;
-  const sys_days then = year_month_day{std::chrono::year{year}, std::chrono::month{month},
-                                       std::chrono::day{day}};
+  const sys_days then =
+      year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
   const time_t now = time(nullptr);
   tm local{};
   localtime_r(&now, &local);
@@ -148,8 +148,10 @@ TEST_F(LoansTmuxTest, TheLoansCommandExportAndCheck) {
   EXPECT_EQ(Run("loans").output, header + emma + agnes);
   EXPECT_EQ(Run("loans --history --overdue").output,
             "Due         Overdue  Lent        Returned    Borrower              Book\n"
-            "01/30/2020  " + days + "  01/02/2020              Smith, John           Austen, "
-            "Jane : EMMA\n");
+            "01/30/2020  " +
+                days +
+                "  01/02/2020              Smith, John           Austen, "
+                "Jane : EMMA\n");
   RunResult bad = Run("loans --soon");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("unknown argument '--soon'"), std::string::npos) << bad.output;
