@@ -132,6 +132,7 @@ void EditBook() {
   forms::ReadGets();
   if (!FormFinished() || !CopyDiffers()) return;
   const std::string before = schema::Records().book.loaned_to.str();
+  loans::MarkBorrowerChange(table::RecNo(), before, AppState().edit_copy.loaned_to.view());
   schema::Records().book = AppState().edit_copy;
   table::Replace();
   loans::BorrowerTyped(table::RecNo(), before, schema::Records().book.loaned_to.view());
@@ -143,6 +144,7 @@ void AddBook() {
     forms::ReadGets();
   }
   if (FormFinished() && CopyDiffers()) {
+    loans::MarkBorrowerChange(table::RecCount() + 1, "", AppState().edit_copy.loaned_to.view());
     schema::Records().book = AppState().edit_copy;
     table::Append();
     loans::BorrowerTyped(table::RecNo(), "", schema::Records().book.loaned_to.view());

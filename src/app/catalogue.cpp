@@ -258,7 +258,7 @@ void Startup() {
   SetCatalogueColours();
   dialogs::SetMessageBox(kMessageTopRow, kMessageFrame, "");
   schema::OpenCatalogue();
-  loans::Reconcile();
+  loans::StartUp();
   st.order_name = "Author";
   platform::console::ClrScr();
   table::ShowActivity();

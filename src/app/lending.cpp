@@ -7,7 +7,6 @@
 #include "app/book_screen.h"
 #include "app/catalogue.h"
 #include "app/contacts.h"
-#include "app/find.h"
 #include "app/handlers.h"
 #include "app/reports.h"
 #include "app/state.h"
@@ -285,7 +284,6 @@ void LendOrReturn() {
 void LoansList() {
   if (AppState().command_active) return;
   CommandScope scope;
-  const int32_t remembered = table::RecNo();
   table::Select(schema::kLoanArea);
   if (table::RecCount() == 0) {
     table::Select(schema::kBookArea);
@@ -294,11 +292,10 @@ void LoansList() {
   const int32_t book = RunList();
   indexes::SET_ORDER_TO(kByBook);
   table::Select(schema::kBookArea);
+  // The list read the books in place, so the book table is where it was unless a book is chosen.
   if (book >= 1 && book <= table::RecCount() && !forms::InForm()) {
     table::GO(book);
     BookScreen(BookMode::kDisplay);
-  } else {
-    ReturnToRecord(remembered);
   }
 }
 

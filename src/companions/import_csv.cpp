@@ -25,6 +25,7 @@
 #include "datetime/dates.h"
 #include "errors/errors.h"
 #include "index/index.h"
+#include "loans/loans.h"
 #include "platform/keys.h"
 #include "schema/buffers.h"
 #include "schema/csv.h"
@@ -332,6 +333,8 @@ void ImportBooks() {
     if (table::FileExists(name)) table::EraseFile(name);
   }
   schema::OpenBookIndexes();
+  // A book imported with LOANED_TO is out on a loan without dates.
+  loans::Reconcile();
 }
 
 void Report() {

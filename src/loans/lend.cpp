@@ -37,11 +37,11 @@ void Lend(const NewLoan& loan) {
   r.lent = loan.lent;
   r.due = loan.due;
   r.note = base::RTrim(loan.note);
-  r.pending = true;
+  internal::SetState(r, internal::kLoanLeads);
   table::Append();
   internal::WriteLoanedTo(book, loan.borrower);
   table::Select(schema::kLoanArea);
-  Loan().pending = false;
+  internal::SetState(Loan(), internal::kSettled);
   table::Replace();
   table::Select(schema::kBookArea);
 }
@@ -52,37 +52,47 @@ void Return() {
   if (loan != 0) {
     AreaScope area(schema::kLoanArea);
     Loan().returned = datetime::Today();
-    Loan().pending = true;
+    internal::SetState(Loan(), internal::kLoanLeads);
     table::Replace();
   }
   internal::WriteLoanedTo(book, "");
   if (loan != 0) {
     AreaScope area(schema::kLoanArea);
-    Loan().pending = false;
+    internal::SetState(Loan(), internal::kSettled);
     table::Replace();
   }
 }
 
-void BorrowerTyped(int32_t book, std::string_view before, std::string_view after) {
-  const std::string was = BorrowerText(before);
+void MarkBorrowerChange(int32_t book, std::string_view before, std::string_view after) {
   const std::string now = BorrowerText(after);
-  if (was == now || !internal::LoansOpen()) return;
+  if (BorrowerText(before) == now || !internal::LoansOpen()) return;
   const int32_t loan = OpenLoanOf(book);
   AreaScope area(schema::kLoanArea);
-  if (loan != 0 && now.empty()) {
-    Loan().returned = datetime::Today();
-  } else if (loan != 0) {
-    Loan().borrower = now;
-    Loan().contact = 0;
+  if (loan != 0) {
+    internal::SetState(Loan(), internal::kBookLeads);
+    table::Replace();
   } else if (!now.empty()) {
     table::ClearRecord();
     Loan().book = book;
     Loan().borrower = now;
+    internal::SetState(Loan(), internal::kNewLoan);
     table::Append();
-    return;
-  } else {
-    return;
   }
+}
+
+void BorrowerTyped(int32_t book, std::string_view before, std::string_view after) {
+  const std::string now = BorrowerText(after);
+  if (BorrowerText(before) == now || !internal::LoansOpen()) return;
+  if (OpenLoanOf(book) == 0) return;
+  AreaScope area(schema::kLoanArea);
+  schema::LoanRecord& r = Loan();
+  if (now.empty()) {
+    r.returned = datetime::Today();
+  } else if (BorrowerText(r.borrower.view()) != now) {
+    r.borrower = now;
+    r.contact = 0;
+  }
+  internal::SetState(r, internal::kSettled);
   table::Replace();
 }
 

@@ -131,12 +131,12 @@ std::vector<Entry> CollectFromTables(bool history) {
     for (int32_t n = 1; n <= count; ++n) {
       table::GoPhysical(n);
       if (Loan().deleted) continue;
-      loans.push_back({EntryOfCurrentLoan(), Loan().pending});
+      loans.push_back({EntryOfCurrentLoan(), internal::State(Loan()) == internal::kLoanLeads});
     }
     if (saved >= 1 && saved <= count) table::GO(saved);
   }
   std::vector<Entry> entries;
-  // A book is out on its newest open loan; a pending one counts even before LOANED_TO says so,
+  // A book is out on its newest open loan; one that leads counts even before LOANED_TO says so,
   // as the next start carries it there, and an open one whose book is back does not.
   std::map<int32_t, bool> covered;
   for (auto it = loans.rbegin(); it != loans.rend(); ++it) {

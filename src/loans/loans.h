@@ -9,15 +9,20 @@
 // with that text as BORROWER; no other loan is open. A LOANED_TO written by hand (in the book
 // form, or by another program) is a loan without dates.
 //
-// Crash safety, so that a kill at any moment leaves the two agreeing after the next start:
-//  - Lend and Return write the loan first with PENDING set, then LOANED_TO, then clear PENDING.
-//    The loan is the commit: Reconcile carries a pending loan into its book's LOANED_TO.
-//  - A LOANED_TO typed by hand is written first and the loan follows it; Reconcile makes the
-//    same change when the loan did not.
+// Crash safety, so that a kill at any moment leaves the two agreeing after the next start. Every
+// change that writes both tables first marks the loan (STATE, or NEW_BOOK), which puts it at the
+// head of LOANDUE.IND, and settles it last; Settle finds what a kill left there:
+//  - Lend and Return write the loan with STATE "L" (the loan leads), then LOANED_TO. Settle
+//    carries such a loan into its book's LOANED_TO.
+//  - A LOANED_TO typed by hand marks the book's open loan "B" (the book leads), or a new loan
+//    without dates "N", before the book is written; Settle makes the book's loans follow its
+//    LOANED_TO, and a new loan its book does not have goes.
 //  - Clean writes every moving loan's number after the pack (NEW_BOOK) before the books are
-//    packed, then moves the loans. Reconcile finds a plan left behind: while the book table
-//    still holds books marked deleted, the pack did not happen and the plan is dropped;
-//    otherwise the loans are moved as planned.
+//    packed, then moves the loans. A plan left behind is dropped while the book table still
+//    holds books marked deleted (the pack did not happen); otherwise it is carried out.
+// The whole agreement is checked at start only when it may have been lost elsewhere: the loans
+// table is new (a catalogue of an older version), or an index file had to be built (the tables
+// were changed by another program, or the user deleted an index file to have it rebuilt).
 //
 // Every operation here leaves area 1 current and the book table where it was, except where said.
 #pragma once
@@ -51,16 +56,22 @@ void Lend(const NewLoan& loan);
 // cleared (also for a book out without a loan record).
 void Return();
 
-// After the book with that record number was written with LOANED_TO changed by hand from before
-// to after: a book going out gets a loan without dates, one coming back has its loan returned
-// today, and a new name corrects the borrower of the loan out (its dates stay).
+// A LOANED_TO changed by hand from before to after in the book with that record number (the next
+// record number for a book about to be appended): MarkBorrowerChange before the book is
+// written, BorrowerTyped after. A book going out gets a loan without dates, one coming back has
+// its loan returned today, and a new name corrects the borrower of the loan out (its dates stay).
+void MarkBorrowerChange(int32_t book, std::string_view before, std::string_view after);
 void BorrowerTyped(int32_t book, std::string_view before, std::string_view after);
 
-// Start-up, with the four tables open: finishes or drops a Clean cut short, carries pending
-// loans into LOANED_TO, then makes the loans agree with LOANED_TO (a loan without dates for a
-// book out without one, the open loan of a book that is back returned today, a borrower
-// corrected, a second open loan of one book returned). Reads only the books out (through the
-// Loaned To order) and the loans.
+// Start-up, with the four tables open: Settle, then Reconcile when the agreement may have been
+// lost outside this program (see above).
+void StartUp();
+// Finishes every change a kill cut short (the loans at the head of LOANDUE.IND); false when
+// there was none and nothing was read but that head.
+bool Settle();
+// Makes the loans agree with LOANED_TO: a loan without dates for a book out without one, the
+// open loan of a book that is back returned today, a borrower corrected, a second open loan of
+// one book returned. Reads the books out (through the Loaned To order) and every loan.
 void Reconcile();
 
 // ---- Clean ----

@@ -1,5 +1,5 @@
-// Start-up's repair of the loans: a Clean cut short, pending loans, then agreement with
-// LOANED_TO.
+// Start-up's repair of the loans: the changes a kill cut short, then, where it may have been
+// lost, the agreement with LOANED_TO.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "loans/loans.h"
 #include "loans/tables.h"
 #include "schema/buffers.h"
+#include "schema/index_files.h"
+#include "schema/keys.h"
 #include "schema/tables.h"
 #include "table/table.h"
 
@@ -21,27 +23,28 @@ using internal::BorrowerText;
 using internal::Loan;
 
 constexpr int kLoanedOrder = 5;
+constexpr int kByBook = 1, kByDue = 2;
+// More loans than this made at once are appended without their index files, which are then
+// built by sorting: appended one by one in book order they would hang in a chain.
+constexpr size_t kBulkLoans = 256;
 
 struct LoanFacts {
   int32_t record = 0;
   int32_t book = 0;
   std::string borrower;
   bool out = false;
-  bool pending = false;
-  bool planned = false;  // a Clean's new number is written
 };
 
-// Every loan record not marked deleted, read in file order.
-std::vector<LoanFacts> ReadLoans() {
+// The loans not marked deleted, in file order: every one, or those out.
+std::vector<LoanFacts> ReadLoans(bool out_only) {
   AreaScope area(schema::kLoanArea);
   std::vector<LoanFacts> loans;
   const int32_t count = table::RecCount();
   for (int32_t n = 1; n <= count; ++n) {
     table::GoPhysical(n);
     const schema::LoanRecord& r = Loan();
-    if (r.deleted) continue;
-    loans.push_back({n, r.book, BorrowerText(r.borrower.view()), internal::IsOut(r), r.pending,
-                     r.new_book != 0});
+    if (r.deleted || (out_only && !internal::IsOut(r))) continue;
+    loans.push_back({n, r.book, BorrowerText(r.borrower.view()), internal::IsOut(r)});
   }
   return loans;
 }
@@ -79,16 +82,27 @@ void ReturnToday(int32_t record) {
   table::Replace();
 }
 
-// A pending loan's change carried into its book's LOANED_TO, then the loan marked done.
-void CarryForward(LoanFacts& loan) {
-  const internal::BookTexts book = internal::ReadBook(loan.book);
-  const std::string wanted = loan.out ? loan.borrower : std::string();
-  if (book.exists && book.loaned_to != wanted) internal::WriteLoanedTo(loan.book, wanted);
+void AppendWithoutDates(int32_t book, const std::string& borrower) {
+  table::ClearRecord();
+  Loan().book = book;
+  Loan().borrower = borrower;
+  table::Append();
+}
+
+// Loans without dates for books out without one; many at once without the index files.
+void AppendLoans(const std::vector<std::pair<int32_t, std::string>>& missing) {
+  if (missing.empty()) return;
   AreaScope area(schema::kLoanArea);
-  table::GO(loan.record);
-  Loan().pending = false;
-  table::Replace();
-  loan.pending = false;
+  const bool bulk = missing.size() > kBulkLoans;
+  if (bulk) indexes::CloseIndexes();
+  for (const auto& [book, borrower] : missing) AppendWithoutDates(book, borrower);
+  if (!bulk) return;
+  for (const schema::CatalogueIndex& index : schema::CatalogueIndexes()) {
+    if (std::string_view(index.table) == "LOANS.DBF" && table::FileExists(index.file)) {
+      table::EraseFile(index.file);
+    }
+  }
+  schema::OpenLoanIndexes();
 }
 
 bool BooksMarkedDeleted() {
@@ -104,67 +118,142 @@ bool BooksMarkedDeleted() {
   return found;
 }
 
-// Every book out with exactly one open loan of its borrower; every other open loan returned.
-void Agree(const std::vector<LoanFacts>& loans) {
-  const std::map<int32_t, std::string> out = BooksOut();
-  std::map<int32_t, std::vector<const LoanFacts*>> open;  // by book, the newest first
-  for (auto it = loans.rbegin(); it != loans.rend(); ++it) {
-    if (it->out) open[it->book].push_back(&*it);
+// The loans at the head of LOANDUE.IND, whose change is not settled.
+std::vector<int32_t> Unsettled() {
+  AreaScope area(schema::kLoanArea);
+  std::vector<int32_t> records;
+  if (table::RecCount() == 0) return records;
+  indexes::SET_ORDER_TO(kByDue);
+  for (table::GoTop(); !table::dEOF(); table::SKIP(1)) {
+    const schema::LoanRecord& r = Loan();
+    if (r.new_book == 0 && internal::State(r) == internal::kSettled) break;
+    records.push_back(table::RecNo());
   }
-  for (const auto& [book, borrower] : out) {
-    auto found = open.find(book);
-    if (found == open.end()) {
-      AreaScope area(schema::kLoanArea);
-      table::ClearRecord();
-      Loan().book = book;
-      Loan().borrower = borrower;
-      table::Append();
-      continue;
-    }
-    std::vector<const LoanFacts*>& of_book = found->second;
-    auto keep = std::find_if(of_book.begin(), of_book.end(),
-                             [&](const LoanFacts* l) { return l->borrower == borrower; });
-    if (keep == of_book.end()) {
-      keep = of_book.begin();
-      AreaScope area(schema::kLoanArea);
-      table::GO((*keep)->record);
-      Loan().borrower = borrower;
-      Loan().contact = 0;
-      table::Replace();
-    }
-    for (const LoanFacts* other : of_book) {
-      if (other != *keep) ReturnToday(other->record);
-    }
-    open.erase(found);
+  indexes::SET_ORDER_TO(kByBook);
+  return records;
+}
+
+// A loan that leads: its book's LOANED_TO is made what the loan says.
+void CarryForward(int32_t record) {
+  AreaScope area(schema::kLoanArea);
+  table::GO(record);
+  const int32_t book = Loan().book;
+  const std::string wanted = internal::IsOut(Loan()) ? BorrowerText(Loan().borrower.view()) : "";
+  const internal::BookTexts texts = internal::ReadBook(book);
+  if (texts.exists && texts.loaned_to != wanted) {
+    internal::WriteLoanedTo(book, wanted);
+    table::Select(schema::kLoanArea);
+    table::GO(record);
   }
-  for (const auto& [book, of_book] : open) {
-    for (const LoanFacts* loan : of_book) ReturnToday(loan->record);
+  internal::SetState(Loan(), internal::kSettled);
+  table::Replace();
+}
+
+// A loan the book leads: it follows the book's LOANED_TO; a new one the book does not have goes.
+// True when it went (marked deleted, for the pack that takes it away).
+bool FollowBook(int32_t record) {
+  AreaScope area(schema::kLoanArea);
+  table::GO(record);
+  schema::LoanRecord& r = Loan();
+  const std::string loaned = internal::ReadBook(r.book).loaned_to;
+  const bool gone = internal::State(r) == internal::kNewLoan && loaned.empty();
+  if (gone) {
+    r.deleted = true;
+  } else if (loaned.empty()) {
+    r.returned = datetime::Today();
+  } else if (BorrowerText(r.borrower.view()) != loaned) {
+    r.borrower = loaned;
+    r.contact = 0;
   }
+  internal::SetState(r, internal::kSettled);
+  table::Replace();
+  return gone;
 }
 
 }  // namespace
 
+bool Settle() {
+  if (!internal::LoansOpen()) return false;
+  std::vector<int32_t> records = Unsettled();
+  if (records.empty()) return false;
+  bool planned = false;
+  {
+    AreaScope area(schema::kLoanArea);
+    for (int32_t record : records) {
+      table::GO(record);
+      planned = planned || Loan().new_book != 0;
+    }
+  }
+  // The pack comes after the whole plan is written: books still marked deleted mean it did not
+  // happen.
+  if (planned && BooksMarkedDeleted()) DropClean();
+  if (planned && !BooksMarkedDeleted()) FinishClean();
+  bool packing = false;
+  for (int32_t record : Unsettled()) {
+    AreaScope area(schema::kLoanArea);
+    table::GO(record);
+    if (internal::State(Loan()) == internal::kLoanLeads) {
+      CarryForward(record);
+    } else {
+      packing = FollowBook(record) || packing;
+    }
+  }
+  if (packing) {
+    AreaScope area(schema::kLoanArea);
+    table::Pack();
+  }
+  return true;
+}
+
 void Reconcile() {
+  if (!internal::LoansOpen()) return;
+  const std::map<int32_t, std::string> out = BooksOut();
+  std::map<int32_t, std::vector<LoanFacts>> open;  // by book, the newest first
+  for (const LoanFacts& loan : ReadLoans(true)) {
+    std::vector<LoanFacts>& of_book = open[loan.book];
+    of_book.insert(of_book.begin(), loan);
+  }
+  std::vector<std::pair<int32_t, std::string>> missing;
+  for (const auto& [book, borrower] : out) {
+    auto found = open.find(book);
+    if (found == open.end()) {
+      missing.emplace_back(book, borrower);
+      continue;
+    }
+    std::vector<LoanFacts>& of_book = found->second;
+    auto keep = std::find_if(of_book.begin(), of_book.end(),
+                             [&](const LoanFacts& l) { return l.borrower == borrower; });
+    if (keep == of_book.end()) {
+      keep = of_book.begin();
+      AreaScope area(schema::kLoanArea);
+      table::GO(keep->record);
+      Loan().borrower = borrower;
+      Loan().contact = 0;
+      table::Replace();
+    }
+    for (const LoanFacts& other : of_book) {
+      if (other.record != keep->record) ReturnToday(other.record);
+    }
+    open.erase(found);
+  }
+  for (const auto& [book, of_book] : open) {
+    for (const LoanFacts& loan : of_book) ReturnToday(loan.record);
+  }
+  AppendLoans(missing);
+}
+
+void StartUp() {
   if (!internal::LoansOpen()) return;
   AreaScope area(schema::kBookArea);
   const int32_t saved = table::RecNo();
-  std::vector<LoanFacts> loans = ReadLoans();
-  if (std::any_of(loans.begin(), loans.end(), [](const LoanFacts& l) { return l.planned; })) {
-    // The pack came after the whole plan was written: books still marked deleted mean it did
-    // not happen.
-    if (BooksMarkedDeleted()) {
-      DropClean();
-    } else {
-      FinishClean();
-    }
-    loans = ReadLoans();
+  bool moved = Settle();
+  if (schema::LoansTableCreated() || schema::IndexFilesBuilt() > 0) {
+    Reconcile();
+    moved = true;
   }
-  for (LoanFacts& loan : loans) {
-    if (loan.pending) CarryForward(loan);
-  }
-  Agree(loans);
+  // Only a start that moved the book table puts it back: a GO is not free on a large one.
   table::Select(schema::kBookArea);
-  if (saved >= 1 && saved <= table::RecCount()) table::GO(saved);
+  if (moved && saved >= 1 && saved <= table::RecCount()) table::GO(saved);
 }
 
 }  // namespace loans

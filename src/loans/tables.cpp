@@ -61,8 +61,14 @@ BookTexts ReadBook(int32_t book) {
   texts.author = FieldOf(record, Offsets().author, 50);
   texts.title = FieldOf(record, Offsets().title, 50);
   texts.loaned_to = FieldOf(record, Offsets().loaned_to, 20);
-  // The file record and number of the record the table stands on, as they were.
-  if (saved >= 1 && saved <= count) table::GetDbfRecord(saved);
+  // The file record and number of the record the table stands on, as they were; at the end of
+  // file the end again (its record buffer is blank there anyway).
+  if (saved >= 1 && saved <= count) {
+    table::GetDbfRecord(saved);
+  } else {
+    table::GoBottom();
+    table::SKIP(1);
+  }
   return texts;
 }
 
@@ -85,6 +91,14 @@ void WriteLoanedTo(int32_t book, std::string_view borrower) {
   if (table::RecNo() != book) table::GO(book);
   schema::Records().book.loaned_to = BorrowerText(borrower);
   table::Replace();
+}
+
+char State(const schema::LoanRecord& loan) {
+  return loan.state.view().empty() ? kSettled : loan.state.view()[0];
+}
+
+void SetState(schema::LoanRecord& loan, char state) {
+  loan.state = std::string(1, state);
 }
 
 schema::LoanRecord& Loan() {

@@ -31,7 +31,8 @@ struct BookTexts {
   std::string Line() const { return author + " : " + title; }
 };
 // Reads the book's record in area 1 and puts the table's record number back: the record buffer
-// and the position in the order are not touched.
+// and the position in the order are not touched (at the end of file the table goes to the end
+// again).
 BookTexts ReadBook(int32_t book);
 
 // Every book whose LOANED_TO is not blank, with that text, in one pass over the book table's
@@ -40,6 +41,15 @@ std::map<int32_t, std::string> LoanedToByBook();
 
 // Writes LOANED_TO of the book (area 1 made current on it and left there).
 void WriteLoanedTo(int32_t book, std::string_view borrower);
+
+// STATE: settled, the loan leads (Lend, Return), the book leads over this loan or over this new
+// loan (a LOANED_TO typed by hand).
+inline constexpr char kSettled = ' ';
+inline constexpr char kLoanLeads = 'L';
+inline constexpr char kBookLeads = 'B';
+inline constexpr char kNewLoan = 'N';
+char State(const schema::LoanRecord& loan);
+void SetState(schema::LoanRecord& loan, char state);
 
 schema::LoanRecord& Loan();
 bool IsOut(const schema::LoanRecord& loan);

@@ -42,8 +42,11 @@ bool Missing(const IndexFile& index) {
 
 // Builds the files under the notice "Indexing database...", all from one pass over the table;
 // without the notice when the table is empty and the build has nothing to show.
+int built = 0;
+
 void Build(std::span<const indexes::IndexSpec> files, bool notice = true) {
   if (files.empty()) return;
+  built += static_cast<int>(files.size());
   if (notice) runtime::ShowWorking("Indexing database...");
   indexes::Index_On_Set(files);
   if (notice) runtime::CloseWorking();
@@ -86,6 +89,10 @@ bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
   indexes::CheckResult result =
       indexes::CheckIndexFile(std::string(name), indexes::CheckScope::kEnds, expect);
   return result.open_code == 0 && !result.Sound();
+}
+
+int IndexFilesBuilt() {
+  return built;
 }
 
 std::span<const CatalogueIndex> CatalogueIndexes() {

@@ -105,6 +105,9 @@ std::string LoanBookKey() {
 
 std::string LoanDueKey() {
   const LoanRecord& loan = Records().loan;
+  if (loan.new_book != 0 || !base::RTrimView(loan.state.view()).empty()) {
+    return Key().Text(kDueKeyUnsettled).Text(base::IntToStr(table::RecNo(), 7)).Done();
+  }
   if (Returned(loan)) {
     return Key()
         .Text(kDueKeyReturned)

@@ -6,7 +6,7 @@
 // Every member has alignment 1, so the structs are packed as they stand; the static_asserts on
 // size and alignment keep them so.
 //
-// Invariants: the sizes are 1006, 206, 297 and 119 bytes, which the engine checks when a table is
+// Invariants: the sizes are 1006, 206, 297 and 120 bytes, which the engine checks when a table is
 // opened; after every read, append or replace the engine leaves C values blank-padded to their
 // full width, which the key makers rely on.
 #pragma once
@@ -89,10 +89,10 @@ struct LoanRecord {
   PString<10> due;
   PString<10> returned;  // empty while the book is out
   PString<50> note;
-  bool pending = false;  // the loan changed and the book's LOANED_TO is not yet written
+  PString<1> state;      // ' ' settled, or what a change cut short leaves to finish
   Int32 new_book = 0;    // during a Clean: the book's number after it, -1 when it goes
 };
-static_assert(sizeof(LoanRecord) == 119);
+static_assert(sizeof(LoanRecord) == 120);
 static_assert(alignof(LoanRecord) == 1);
 
 }  // namespace schema

@@ -62,11 +62,12 @@ std::vector<table::FieldEntry> ContactFields() {
 
 // BOOK and CONTACT hold record numbers: 7 digits reach ten million books, beyond any catalogue
 // the index keys' 6-column record numbers serve. BORROWER is as wide as LOANED_TO, which it is
-// written into; NOTE as wide as the want list's note. NEW_BOOK holds -1 as well.
+// written into; NOTE as wide as the want list's note. STATE and NEW_BOOK (which holds -1 as
+// well) say what a change cut short leaves to finish (loans/loans.h).
 std::vector<table::FieldEntry> LoanFields() {
   return {{"BOOK", 'N', 7, 0},  {"BORROWER", 'C', 20, 0}, {"CONTACT", 'N', 7, 0},
           {"LENT", 'D', 8, 0},  {"DUE", 'D', 8, 0},       {"RETURNED", 'D', 8, 0},
-          {"NOTE", 'C', 50, 0}, {"PENDING", 'L', 1, 0},   {"NEW_BOOK", 'N', 7, 0}};
+          {"NOTE", 'C', 50, 0}, {"STATE", 'C', 1, 0},     {"NEW_BOOK", 'N', 7, 0}};
 }
 
 bool FieldBreaksRule(char type, int length, int decimals) {
@@ -100,10 +101,13 @@ void Fill(PString<N>& field, std::string_view text) {
   field = padded;
 }
 
+bool loans_created = false;
+
 // The loans table is made without the "Creating" line the first three tables write.
 void CreateLoansIfMissing() {
   constexpr const char* kName = "LOANS.DBF";
-  if (table::FileExists(kName)) return;
+  loans_created = !table::FileExists(kName);
+  if (!loans_created) return;
   std::vector<table::FieldEntry> fields = LoanFields();
   for (const table::FieldEntry& field : fields) CheckFieldDefinition(field);
   table::CreateDbf(kName, fields);
@@ -233,6 +237,10 @@ void OpenCatalogue() {
   table::Select(1);
   table::USE("FO", Records().book);
   OpenBookIndexes();
+}
+
+bool LoansTableCreated() {
+  return loans_created;
 }
 
 bool NamesCatalogueFile(const std::string& name) {

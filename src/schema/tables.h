@@ -4,7 +4,7 @@
 //   area 1  FO.DBF       the books      26 fields, file record 985 bytes, buffer 1006
 //   area 2  WANT.DBF     the want list   5 fields, file record 202 bytes, buffer 206
 //   area 3  CONTACT.DBF  the contacts   14 fields, file record 284 bytes, buffer 297
-//   area 4  LOANS.DBF    the loans      10 fields, file record 117 bytes, buffer 119
+//   area 4  LOANS.DBF    the loans       9 fields, file record 117 bytes, buffer 120
 //
 // The loans table came after the other three: a catalogue without it gets it at start, made
 // without a "Creating" line, so that a catalogue whose books are never lent starts as it did.
@@ -61,6 +61,8 @@ void CreateCatalogueTable(std::string_view table_name);
 // want list, the contacts, the loans and the books in areas 2, 3, 4 and 1 with their index
 // sets, and seeds an empty contact table.
 void OpenCatalogue();
+// True when the last OpenCatalogue made LOANS.DBF.
+bool LoansTableCreated();
 
 // True when name is one of the catalogue's own files (the four tables, the ten index files,
 // FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory

@@ -80,8 +80,8 @@ TEST_F(LoansTest, TheBoxLendsTheBookAndF2AsksToReturnIt) {
           EXPECT_TRUE(At(59, 15, std::string(20, '\xCD') + "\xB9")) << Screen();
         }}});
   EXPECT_EQ(DbfRows("LOANED_TO"), std::vector<std::string>{" "});
-  EXPECT_EQ(LoanRows("BOOK,BORROWER,CONTACT,LENT,DUE,RETURNED,PENDING"),
-            std::vector<std::string>{"1|Smith, John|0|2024-03-15|2024-04-12|2024-03-15|False"});
+  EXPECT_EQ(LoanRows("BOOK,BORROWER,CONTACT,LENT,DUE,RETURNED,STATE"),
+            std::vector<std::string>{"1|Smith, John|0|2024-03-15|2024-04-12|2024-03-15|"});
 }
 
 // Inside the edit form F2 lends the book being edited; the form shows and keeps the borrower.

@@ -86,6 +86,7 @@ inline std::string LoanBookKey(const DbfRecord& r, size_t n) {
   return Pad(Num7(Number(r["BOOK"])) + (Blank(r["RETURNED"]) ? "0" : "1") + Num7(long(n)), 50);
 }
 inline std::string LoanDueKey(const DbfRecord& r, size_t n) {
+  if (!Blank(r["STATE"]) || Number(r["NEW_BOOK"]) != 0) return Pad("!" + Num7(long(n)), 50);
   if (!Blank(r["RETURNED"])) return Pad("1" + Num7(Number(r["BOOK"])) + Num7(long(n)), 50);
   return Pad("0" + (Blank(r["DUE"]) ? std::string("99999999") : r["DUE"]) + Num7(long(n)), 50);
 }
@@ -193,7 +194,7 @@ inline std::string CheckCatalogueIndexes(const fs::path& dir) {
 }
 
 // LOANED_TO and the open loans agree: a book out has exactly one open loan, naming it and its
-// borrower, and no other loan is open (nor pending, nor in a Clean's plan). Fills *due with each
+// borrower, and no other loan is open (nor left unsettled, nor in a Clean's plan). Fills *due with each
 // book's due date (YYYYMMDD; blank for a loan without one, or a book not out); empty when they
 // agree.
 inline std::string CheckLoansAgree(const DbfTable& books, const DbfTable& loans,
@@ -203,7 +204,7 @@ inline std::string CheckLoansAgree(const DbfTable& books, const DbfTable& loans,
   for (size_t i = 0; i < loans.records.size(); ++i) {
     const DbfRecord& l = loans.records[i];
     const std::string at = "LOANS.DBF record " + std::to_string(i + 1);
-    if (l["PENDING"] == "T" || Number(l["NEW_BOOK"]) != 0) return at + " is left pending";
+    if (!Blank(l["STATE"]) || Number(l["NEW_BOOK"]) != 0) return at + " is left unsettled";
     if (!Blank(l["RETURNED"])) continue;
     const long book = Number(l["BOOK"]);
     if (book < 1 || book > long(books.records.size())) {

@@ -158,8 +158,8 @@ TEST_F(LoansTmuxTest, TheLoansCommandExportAndCheck) {
 
   RunResult exported = Run("export loans");
   EXPECT_EQ(exported.output.substr(0, exported.output.find('\n') + 1),
-            "BOOK,BORROWER,CONTACT,LENT,DUE,RETURNED,NOTE,PENDING,NEW_BOOK\r\n");
-  EXPECT_NE(exported.output.find("1,\"Smith, John\",0,2020-01-02,2020-01-30,,,F,0\r\n"),
+            "BOOK,BORROWER,CONTACT,LENT,DUE,RETURNED,NOTE,STATE,NEW_BOOK\r\n");
+  EXPECT_NE(exported.output.find("1,\"Smith, John\",0,2020-01-02,2020-01-30,,,,0\r\n"),
             std::string::npos)
       << exported.output;
 
