@@ -315,6 +315,7 @@ void DrawLoanDue() {
 void WriteLoanReport(const std::string& destination, bool history) {
   const std::vector<loans::Entry> entries = loans::CollectFromTables(history);
   if (!OpenReport(destination, "LOAN")) return;
+  PageCheck();  // the first page starts before the first line, as the book report's does
   ReportLine("");
   ReportLine(history ? "Loan history" : "Books on loan");
   ReportLine("Date: " + datetime::Today());

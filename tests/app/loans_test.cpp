@@ -120,7 +120,12 @@ TEST_F(LoansTest, TheListShowsTheOverdueFirstInTheirColourThenByDueAndTheHistory
   const std::string a = "Austen, Jane : EMMA  - Smith, John  due 03/01/2024  14 days overdue";
   const std::string b = "Bronte, Anne : AGNES GREY  - Jones, Mary  due 04/01/2024";
   const std::string c = "Carroll, Lewis : ALICE  - Bert  date not known";
-  Run({{kThreeOut + kShiftF2, nullptr},
+  Run({{kThreeOut + "T", nullptr},
+       {kShiftF2,
+        [] {
+          EXPECT_TRUE(At(4, 3, "AUTHOR: Austen, Jane ")) << Screen();
+          EXPECT_TRUE(At(52, 15, "[ Due 03/01/2024 OVERDUE ]\xCD\xB9")) << Screen();
+        }},
        {kDown,
         [&] {
           EXPECT_TRUE(OnScreen(std::string("[ ") + std::string(app::kLoansHint) + " ]"))
@@ -153,6 +158,28 @@ TEST_F(LoansTest, TheListShowsTheOverdueFirstInTheirColourThenByDueAndTheHistory
           EXPECT_EQ(table::CurrentArea(), 1);
           EXPECT_FALSE(app::AppState().command_active);
         }}});
+}
+
+// F9 in the list writes the "Books on loan" report through the want report's dialog.
+TEST_F(LoansTest, F9InTheListWritesTheReportToAFile) {
+  Run({{kThreeOut + kShiftF2 + F(9), nullptr},
+       {"F", [] { EXPECT_TRUE(OnScreen("Display")) << Screen(); }},
+       {"LIST" + kEnter, [] { EXPECT_TRUE(OnScreen("Filename: ")) << Screen(); }},
+       {kEsc, [] { EXPECT_TRUE(OnScreen(std::string(app::kLoansHint))) << Screen(); }}});
+  std::ifstream in("LIST.TXT", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line) && lines.size() < 14;) lines.push_back(line);
+  const std::string m = "     ";  // the left margin
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "\f\r", " \r", " \r", " \r", " \r", " \r", m + "\r", m + "Books on loan\r",
+                m + "Date: 03/15/2024\r", m + "\r",
+                m + "Due         Overdue  Lent        Borrower              Book\r",
+                m + "03/01/2024       14  02/01/2024  Smith, John           Austen, Jane : "
+                    "EMMA\r",
+                m + "04/01/2024           03/15/2024  Jones, Mary           Bronte, Anne : "
+                    "AGNES GREY\r",
+                m + std::string(33, ' ') + "Bert                  Carroll, Lewis : ALICE\r"}));
 }
 
 TEST_F(LoansTest, AfterAReturnTheListOpensOnTheHistory) {
