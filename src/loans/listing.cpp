@@ -122,7 +122,9 @@ std::string ColumnLine(const Entry& entry, bool history) {
 
 std::vector<Entry> CollectFromTables(bool history) {
   // The books out, by their LOANED_TO.
-  const std::map<int32_t, std::string> out = internal::LoanedToByBook();
+  std::map<int32_t, std::string> out;
+  for (auto& [book, borrower] : internal::LoanedToByBook())
+    out.emplace_hint(out.end(), book, borrower);
   std::vector<Gathered> loans;
   if (internal::LoansOpen()) {
     AreaScope area(schema::kLoanArea);

@@ -71,7 +71,7 @@ void StartUp();
 bool Settle();
 // Makes the loans agree with LOANED_TO: a loan without dates for a book out without one, the
 // open loan of a book that is back returned today, a borrower corrected, a second open loan of
-// one book returned. Reads the books out (through the Loaned To order) and every loan.
+// one book returned. Reads every book's file record (nothing converted) and every loan.
 void Reconcile();
 
 // ---- Clean ----

@@ -1,10 +1,8 @@
 // Start-up's repair of the loans: the changes a kill cut short, then, where it may have been
 // lost, the agreement with LOANED_TO.
 #include <algorithm>
-#include <map>
 #include <vector>
 
-#include "base/text.h"
 #include "datetime/dates.h"
 #include "index/index.h"
 #include "loans/loans.h"
@@ -22,7 +20,6 @@ using internal::AreaScope;
 using internal::BorrowerText;
 using internal::Loan;
 
-constexpr int kLoanedOrder = 5;
 constexpr int kByBook = 1, kByDue = 2;
 // More loans than this made at once are appended without their index files, which are then
 // built by sorting: appended one by one in book order they would hang in a chain.
@@ -47,32 +44,6 @@ std::vector<LoanFacts> ReadLoans(bool out_only) {
     loans.push_back({n, r.book, BorrowerText(r.borrower.view()), internal::IsOut(r)});
   }
   return loans;
-}
-
-// The books whose LOANED_TO is not blank, by record number, through the Loaned To order: the
-// keys of blank ones (20 blanks first) are stepped over with one seek, so only books out are
-// read. A LOANED_TO that starts below a blank sorts before them and is taken from the top.
-std::map<int32_t, std::string> BooksOut() {
-  AreaScope area(schema::kBookArea);
-  std::map<int32_t, std::string> out;
-  if (table::RecCount() == 0) return out;
-  const uint8_t order = indexes::CurrentOrder();
-  indexes::SET_ORDER_TO(kLoanedOrder);
-  auto take = [&out] {
-    std::string name = BorrowerText(schema::Records().book.loaned_to.view());
-    if (!name.empty()) out[table::RecNo()] = name;
-  };
-  table::GoTop();
-  while (!table::dEOF() && !schema::Records().book.loaned_to.view().empty() &&
-         static_cast<uint8_t>(schema::Records().book.loaned_to.view()[0]) < ' ') {
-    take();
-    table::SKIP(1);
-  }
-  indexes::ExactMatchOff();
-  indexes::SoftSeek(base::Spaces(20) + "\xFF");
-  for (; !table::dEOF(); table::SKIP(1)) take();
-  indexes::SET_ORDER_TO(order);
-  return out;
 }
 
 void ReturnToday(int32_t record) {
@@ -207,38 +178,36 @@ bool Settle() {
 
 void Reconcile() {
   if (!internal::LoansOpen()) return;
-  const std::map<int32_t, std::string> out = BooksOut();
-  std::map<int32_t, std::vector<LoanFacts>> open;  // by book, the newest first
-  for (const LoanFacts& loan : ReadLoans(true)) {
-    std::vector<LoanFacts>& of_book = open[loan.book];
-    of_book.insert(of_book.begin(), loan);
-  }
+  // Both sides by book: the books out in record order, the open loans by book, newest first.
+  const std::vector<std::pair<int32_t, std::string>> out = internal::LoanedToByBook();
+  std::vector<LoanFacts> open = ReadLoans(true);
+  std::stable_sort(open.begin(), open.end(), [](const LoanFacts& a, const LoanFacts& b) {
+    return a.book != b.book ? a.book < b.book : a.record > b.record;
+  });
   std::vector<std::pair<int32_t, std::string>> missing;
+  auto loan = open.begin();
   for (const auto& [book, borrower] : out) {
-    auto found = open.find(book);
-    if (found == open.end()) {
+    for (; loan != open.end() && loan->book < book; ++loan) ReturnToday(loan->record);
+    auto end = loan;
+    while (end != open.end() && end->book == book) ++end;
+    if (loan == end) {
       missing.emplace_back(book, borrower);
       continue;
     }
-    std::vector<LoanFacts>& of_book = found->second;
-    auto keep = std::find_if(of_book.begin(), of_book.end(),
-                             [&](const LoanFacts& l) { return l.borrower == borrower; });
-    if (keep == of_book.end()) {
-      keep = of_book.begin();
+    auto keep = std::find_if(loan, end, [&](const LoanFacts& l) { return l.borrower == borrower; });
+    if (keep == end) {
+      keep = loan;
       AreaScope area(schema::kLoanArea);
       table::GO(keep->record);
       Loan().borrower = borrower;
       Loan().contact = 0;
       table::Replace();
     }
-    for (const LoanFacts& other : of_book) {
-      if (other.record != keep->record) ReturnToday(other.record);
+    for (; loan != end; ++loan) {
+      if (loan != keep) ReturnToday(loan->record);
     }
-    open.erase(found);
   }
-  for (const auto& [book, of_book] : open) {
-    for (const LoanFacts& loan : of_book) ReturnToday(loan.record);
-  }
+  for (; loan != open.end(); ++loan) ReturnToday(loan->record);
   AppendLoans(missing);
 }
 
@@ -247,7 +216,8 @@ void StartUp() {
   AreaScope area(schema::kBookArea);
   const int32_t saved = table::RecNo();
   bool moved = Settle();
-  if (schema::LoansTableCreated() || schema::IndexFilesBuilt() > 0) {
+  const schema::CatalogueMade made = schema::LastOpenMade();
+  if (made.loans_table || made.index_files) {
     Reconcile();
     moved = true;
   }

@@ -72,15 +72,15 @@ BookTexts ReadBook(int32_t book) {
   return texts;
 }
 
-std::map<int32_t, std::string> LoanedToByBook() {
+std::vector<std::pair<int32_t, std::string>> LoanedToByBook() {
   AreaScope area(schema::kBookArea);
-  std::map<int32_t, std::string> out;
+  std::vector<std::pair<int32_t, std::string>> out;
   const int32_t count = table::RecCount();
   const int32_t saved = table::RecNo();
   for (int32_t n = 1; n <= count; ++n) {
     table::GetDbfRecord(n);
     std::string name = FieldOf(table::FileRecord(), Offsets().loaned_to, 20);
-    if (!name.empty()) out.emplace_hint(out.end(), n, std::move(name));
+    if (!name.empty()) out.emplace_back(n, std::move(name));
   }
   if (saved >= 1 && saved <= count) table::GetDbfRecord(saved);
   return out;

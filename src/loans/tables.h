@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "schema/records.h"
 
@@ -35,9 +36,10 @@ struct BookTexts {
 // again).
 BookTexts ReadBook(int32_t book);
 
-// Every book whose LOANED_TO is not blank, with that text, in one pass over the book table's
-// file in record order (its position put back as ReadBook does).
-std::map<int32_t, std::string> LoanedToByBook();
+// Every book whose LOANED_TO is not blank, with that text, by record number: one pass over the
+// book table's file without converting a record or making a key (its position put back as
+// ReadBook does).
+std::vector<std::pair<int32_t, std::string>> LoanedToByBook();
 
 // Writes LOANED_TO of the book (area 1 made current on it and left there).
 void WriteLoanedTo(int32_t book, std::string_view borrower);

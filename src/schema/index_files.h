@@ -42,7 +42,8 @@ std::span<const CatalogueIndex> CatalogueIndexes();
 // engine reports it. Moves the table (to the first and last keys' records).
 bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker);
 
-// The index files built (missing or unusable) since the program started.
+// The index files built (missing or unusable) since the program started, for start-up to tell
+// whether it built any.
 int IndexFilesBuilt();
 
 // With the table's work area current: build what is missing or unusable, then open the set.

@@ -101,13 +101,13 @@ void Fill(PString<N>& field, std::string_view text) {
   field = padded;
 }
 
-bool loans_created = false;
+CatalogueMade made;
 
 // The loans table is made without the "Creating" line the first three tables write.
 void CreateLoansIfMissing() {
   constexpr const char* kName = "LOANS.DBF";
-  loans_created = !table::FileExists(kName);
-  if (!loans_created) return;
+  made.loans_table = !table::FileExists(kName);
+  if (!made.loans_table) return;
   std::vector<table::FieldEntry> fields = LoanFields();
   for (const table::FieldEntry& field : fields) CheckFieldDefinition(field);
   table::CreateDbf(kName, fields);
@@ -208,6 +208,8 @@ void CreateCatalogueTable(std::string_view table_name) {
 }
 
 void OpenCatalogue() {
+  made = CatalogueMade();
+  const int built_before = IndexFilesBuilt();
   // Every existing table is read before anything is written: a foreign one stops the start.
   for (const CatalogueTable& t : kTables) {
     if (!table::FileExists(t.file)) continue;
@@ -237,10 +239,11 @@ void OpenCatalogue() {
   table::Select(1);
   table::USE("FO", Records().book);
   OpenBookIndexes();
+  made.index_files = IndexFilesBuilt() > built_before;
 }
 
-bool LoansTableCreated() {
-  return loans_created;
+CatalogueMade LastOpenMade() {
+  return made;
 }
 
 bool NamesCatalogueFile(const std::string& name) {

@@ -61,8 +61,12 @@ void CreateCatalogueTable(std::string_view table_name);
 // want list, the contacts, the loans and the books in areas 2, 3, 4 and 1 with their index
 // sets, and seeds an empty contact table.
 void OpenCatalogue();
-// True when the last OpenCatalogue made LOANS.DBF.
-bool LoansTableCreated();
+// What the last OpenCatalogue had to make: LOANS.DBF, and any index file (missing or unusable).
+struct CatalogueMade {
+  bool loans_table = false;
+  bool index_files = false;
+};
+CatalogueMade LastOpenMade();
 
 // True when name is one of the catalogue's own files (the four tables, the ten index files,
 // FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory
