@@ -89,18 +89,26 @@ bool BooksMarkedDeleted() {
   return found;
 }
 
+// Changes the order from the end of file, where the new order finds its place without a search
+// for the current record (which would map all of the index file's records first).
+void OrderFromTheEnd(int order) {
+  table::GoBottom();
+  if (!table::dEOF()) table::SKIP(1);
+  indexes::SET_ORDER_TO(order);
+}
+
 // The loans at the head of LOANDUE.IND, whose change is not settled.
 std::vector<int32_t> Unsettled() {
   AreaScope area(schema::kLoanArea);
   std::vector<int32_t> records;
   if (table::RecCount() == 0) return records;
-  indexes::SET_ORDER_TO(kByDue);
+  OrderFromTheEnd(kByDue);
   for (table::GoTop(); !table::dEOF(); table::SKIP(1)) {
     const schema::LoanRecord& r = Loan();
     if (r.new_book == 0 && internal::State(r) == internal::kSettled) break;
     records.push_back(table::RecNo());
   }
-  indexes::SET_ORDER_TO(kByBook);
+  OrderFromTheEnd(kByBook);
   return records;
 }
 
