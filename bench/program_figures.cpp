@@ -4,6 +4,7 @@
 // would send it.
 //
 //   program_figures <catalogue dir> <small catalogue dir>
+//   program_figures --loans <catalogue dir> <loans>
 //
 // Both directories hold FO.DBF; the first also gets the other tables and every index file.
 // Prints one line per figure, seconds unless named otherwise:
@@ -21,6 +22,12 @@
 //                             from the Ctrl+W that ends the form to the warning on the terminal
 //                             (the worst and the mean of kDuplicateChecks books), and of a new
 //                             book, from the Ctrl+W to the menu again (the check, then the append)
+// With --loans the directory's FO.DBF gets that many books lent (every n-th book, one loan each,
+// lent over the last 60 days for 28 days, so that about half are overdue), and the figures are:
+//   loans_list <open s> <per screen s> <screens>   Shift+F2 to the list shown, then PgDn to its
+//                             end: the mean time a screen takes
+//   lend <lend s> <return s>  F2, a borrower and Ctrl+W to the book screen again, and F2 and Y,
+//                             each the mean over 100 books not out
 // The times are each the best of several runs.
 #include <unistd.h>
 
@@ -35,9 +42,10 @@
 #include <vector>
 
 #include "app/catalogue.h"
-#include "base/text.h"
 #include "app/state.h"
+#include "base/text.h"
 #include "catalogue_gen.h"
+#include "datetime/dates.h"
 #include "datetime/times.h"
 #include "dialogs/message_box.h"
 #include "dialogs/progress.h"
@@ -51,6 +59,8 @@
 #include "platform/reset.h"
 #include "platform/terminal.h"
 #include "runtime/runtime.h"
+#include "schema/buffers.h"
+#include "schema/tables.h"
 #include "screen/clock.h"
 #include "screen/screen.h"
 #include "table/table.h"
@@ -347,9 +357,185 @@ Checks DuplicateChecks(int64_t books) {
   return c;
 }
 
+// ---- The loans figures ----
+
+constexpr int kLendRounds = 100;
+constexpr int kListRuns = 3;
+constexpr int kListRows = 13;  // a PgDn moves the loans list this many lines
+
+// Lends `loans` books of the catalogue in the current directory straight through the engine and
+// removes every index file, so that the next start builds them over the loans.
+void LendBooks(int32_t loans) {
+  platform::ResetAll();
+  runtime::Start();
+  table::Start();
+  datetime::SetCenturyOn();
+  table::Select(schema::kBookArea);
+  table::USE("FO", schema::Records().book);
+  const int32_t books = table::RecCount();
+  // The generated books carry LOANED_TO texts of their own: only the loans made here stay out.
+  for (int32_t n = 1; n <= books; ++n) {
+    table::GO(n);
+    if (schema::Records().book.loaned_to.view().find_first_not_of(' ') == std::string::npos) {
+      continue;
+    }
+    schema::Records().book.loaned_to = "";
+    table::Replace();
+  }
+  std::filesystem::remove("LOANS.DBF");
+  std::vector<table::FieldEntry> fields = schema::CatalogueFields("LOANS.DBF");
+  table::CreateDbf("LOANS.DBF", fields);
+  table::Select(schema::kLoanArea);
+  table::USE("LOANS", schema::Records().loan);
+  const int32_t today = datetime::DayNumber(datetime::Today());
+  const int32_t step = std::max(1, books / loans);
+  for (int32_t i = 0; i < loans; ++i) {
+    const int32_t book = 1 + (i * step) % books;
+    const std::string borrower = "Borrower " + std::to_string(i % 97);
+    table::Select(schema::kBookArea);
+    table::GO(book);
+    schema::Records().book.loaned_to = borrower;
+    table::Replace();
+    table::Select(schema::kLoanArea);
+    table::ClearRecord();
+    schema::LoanRecord& loan = schema::Records().loan;
+    loan.book = book;
+    loan.borrower = borrower;
+    loan.lent = datetime::DateOfDay(today - i % 60);
+    loan.due = datetime::DateOfDay(today - i % 60 + 28);
+    table::Append();
+  }
+  table::CloseAll();
+  for (const char* name : kIndexFiles) std::filesystem::remove(name);
+  for (const char* name : {"LOANS.IND", "LOANDUE.IND", "LOANLENT.IND"}) {
+    std::filesystem::remove(name);
+  }
+}
+
+struct ListFigures {
+  double open = 0;
+  double per_screen = 0;
+  int screens = 0;
+};
+
+// Shift+F2, then PgDn until the list stands on its last page.
+ListFigures LoansList(int32_t loans) {
+  ListFigures f;
+  Terminal terminal;
+  enum class Step { kStarted, kOpened, kPaging, kDone } step = Step::kStarted;
+  const int pages = loans / kListRows + 1;
+  Clock::time_point from{};
+  Run([&](bool polling) {
+    if (polling) return;
+    terminal.Send();
+    const Clock::time_point now = Clock::now();
+    switch (step) {
+      case Step::kStarted:
+        platform::headless::FeedKeys(std::string(1, '\0') + static_cast<char>(85));
+        from = Clock::now();
+        step = Step::kOpened;
+        return;
+      case Step::kOpened:
+        f.open = Seconds(from, now);
+        from = now;
+        step = Step::kPaging;
+        [[fallthrough]];
+      case Step::kPaging:
+        if (f.screens == pages) {
+          f.per_screen = Seconds(from, now) / pages;
+          step = Step::kDone;
+          return;
+        }
+        ++f.screens;
+        platform::headless::FeedKeys(std::string(1, '\0') + static_cast<char>(81));
+        return;
+      default:
+        return;
+    }
+  });
+  return f;
+}
+
+struct LendFigures {
+  double lend = 0;
+  double give_back = 0;
+};
+
+// On books not out, one after the other in author order: F2, a name, Ctrl+W; then F2 and Y.
+LendFigures LendAndReturn() {
+  LendFigures f;
+  Terminal terminal;
+  enum class Step { kMove, kLent, kReturned, kDone } step = Step::kMove;
+  int rounds = 0;
+  Clock::time_point from{};
+  Run([&](bool polling) {
+    if (polling) return;
+    terminal.Send();
+    const Clock::time_point now = Clock::now();
+    switch (step) {
+      case Step::kMove:
+        if (!base::RTrim(schema::Records().book.loaned_to.view()).empty()) {
+          platform::headless::FeedKeys("N");
+          return;
+        }
+        platform::headless::FeedKeys(std::string(1, '\0') + static_cast<char>(60) + "Lena" +
+                                     "\x17");
+        from = Clock::now();
+        step = Step::kLent;
+        return;
+      case Step::kLent:
+        f.lend += Seconds(from, now);
+        platform::headless::FeedKeys(std::string(1, '\0') + static_cast<char>(60) + "Y");
+        from = Clock::now();
+        step = Step::kReturned;
+        return;
+      case Step::kReturned:
+        f.give_back += Seconds(from, now);
+        if (++rounds == kLendRounds) {
+          step = Step::kDone;
+          return;
+        }
+        platform::headless::FeedKeys("N");
+        step = Step::kMove;
+        return;
+      default:
+        return;
+    }
+  });
+  if (step != Step::kDone) {
+    std::fprintf(stderr, "program_figures: the lending ended early (round %d)\n", rounds);
+    std::exit(1);
+  }
+  f.lend /= kLendRounds;
+  f.give_back /= kLendRounds;
+  return f;
+}
+
+int LoansFigures(const std::filesystem::path& dir, int32_t loans) {
+  std::filesystem::current_path(dir);
+  LendBooks(loans);
+  StartUp();  // builds the index files
+  WarmCatalogue();
+  bench::Warm({"LOANS.DBF", "LOANS.IND", "LOANDUE.IND", "LOANLENT.IND"});
+  ListFigures list = LoansList(loans);
+  for (int i = 1; i < kListRuns; ++i) {
+    ListFigures again = LoansList(loans);
+    if (again.per_screen < list.per_screen) list = again;
+  }
+  LendFigures lend = LendAndReturn();
+  platform::CloseTerminal();
+  std::printf("loans_list %.5f %.6f %d\n", list.open, list.per_screen, list.screens);
+  std::printf("lend %.6f %.6f\n", lend.lend, lend.give_back);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--loans") {
+    platform::OpenTerminal(platform::Backend::kHeadless);
+    return LoansFigures(std::filesystem::absolute(argv[2]), std::atoi(argv[3]));
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: program_figures <catalogue dir> <small catalogue dir>\n");
     return 2;

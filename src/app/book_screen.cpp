@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "app/book_checks.h"
+#include "app/lending.h"
 #include "app/state.h"
 #include "base/text.h"
 #include "datetime/dates.h"
 #include "forms/forms.h"
+#include "loans/loans.h"
 #include "schema/buffers.h"
 #include "screen/colors.h"
 #include "screen/screen.h"
@@ -118,6 +120,16 @@ bool FormFinished() {
   return forms::ExitCode() < 1;
 }
 
+bool adding = false;
+
+class AddingScope {
+ public:
+  AddingScope() { adding = true; }
+  ~AddingScope() { adding = false; }
+  AddingScope(const AddingScope&) = delete;
+  AddingScope& operator=(const AddingScope&) = delete;
+};
+
 // Runs the form until it is left; a finished form that the duplicate warning sends back (N or
 // Esc) runs again with everything typed kept. True when the copy is to be written.
 bool FormToWrite(int32_t self, bool edit) {
@@ -132,14 +144,24 @@ bool FormToWrite(int32_t self, bool edit) {
 
 void EditBook() {
   if (!FormToWrite(table::RecNo(), true)) return;
+  const std::string before = schema::Records().book.loaned_to.str();
+  loans::MarkBorrowerChange(table::RecNo(), before, AppState().edit_copy.loaned_to.view());
   schema::Records().book = AppState().edit_copy;
   table::Replace();
+  loans::BorrowerTyped(table::RecNo(), before, schema::Records().book.loaned_to.view());
 }
 
 void AddBook() {
-  if (FormToWrite(0, false)) {
+  bool write = false;
+  {
+    AddingScope scope;
+    write = FormToWrite(0, false);
+  }
+  if (write) {
+    loans::MarkBorrowerChange(table::RecCount() + 1, "", AppState().edit_copy.loaned_to.view());
     schema::Records().book = AppState().edit_copy;
     table::Append();
+    loans::BorrowerTyped(table::RecNo(), "", schema::Records().book.loaned_to.view());
     OfferWantRemoval(schema::Records().book);
   } else if (table::RecCount() > 0) {
     table::SKIP(0);
@@ -153,6 +175,10 @@ bool NoCurrentBook() {
 }
 
 }  // namespace
+
+bool AddFormRunning() {
+  return adding;
+}
 
 std::string ItemLine(int record, int count) {
   return "[ Item # " + std::to_string(record) + " of " + std::to_string(count) +
@@ -211,6 +237,7 @@ void BookScreen(BookMode mode) {
   }
   DeclareFields(st.edit_copy);
   DrawSeparator();
+  DrawLoanDue();
   switch (mode) {
     case BookMode::kDisplay:
       return forms::ClearGets();

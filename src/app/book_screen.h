@@ -7,7 +7,8 @@
 //   row 1   header: "DELETED" or 7 blanks at 13, the title at 28, today's date at 65
 //   row 2   "[ Item # n of m ]════" at 30, on the frame's top edge
 //   rows 3-14  the fields of kBookFields
-//   row 15  "╠", 76 "═", "╣" from column 2 (joins the frame into a separator)
+//   row 15  "╠", 76 "═", "╣" from column 2 (joins the frame into a separator); a book out on a
+//           loan with a due date shows it there at the right (app/lending.h)
 //   row 16  "NOTES:" at 4;  rows 17-22  NOTE1-NOTE6, 70 wide, at 4
 #pragma once
 
@@ -35,6 +36,9 @@ struct BookEntry {
   bool digits_only = false;
 };
 BookEntry BookFormEntry(int number);
+
+// True while the add form runs: its book is not in the table yet.
+bool AddFormRunning();
 
 // Draws the header row (blanking all of row 1 the first time).
 void BookHeader();

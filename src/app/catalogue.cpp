@@ -15,6 +15,7 @@
 #include "errors/errors.h"
 #include "forms/forms.h"
 #include "index/index.h"
+#include "loans/loans.h"
 #include "output/output.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -257,6 +258,7 @@ void Startup() {
   SetCatalogueColours();
   dialogs::SetMessageBox(kMessageTopRow, kMessageFrame, "");
   schema::OpenCatalogue();
+  loans::StartUp();
   st.order_name = "Author";
   platform::console::ClrScr();
   table::ShowActivity();
@@ -332,6 +334,9 @@ void CleanBooks() {
   if (dialogs::AskYesNo("Remove all records marked as deleted?") != dialogs::Answer::kYes) return;
   constexpr std::string_view kRemoving = "Removing deleted records.";
   dialogs::ShowWorking(kRemoving);
+  // The loans learn their books' numbers after the pack before it starts, and follow them after.
+  const int32_t before = table::RecCount();
+  const bool planned = loans::PlanClean();
   // The scale, which the pack's reads advance, covers the message: it carries its words.
   const std::string title = dialogs::ScaleTitle();
   dialogs::SetScaleTitle(" " + std::string(kRemoving) + " ");
@@ -339,6 +344,8 @@ void CleanBooks() {
   platform::Flush();
   table::Pack();
   dialogs::ProgressStop();
+  if (planned && table::RecCount() < before) loans::FinishClean();
+  if (planned && table::RecCount() == before) loans::DropClean();
   dialogs::SetScaleTitle(title);
   dialogs::CloseMessage();
   // The pack leaves record 1 current, in file order; the controlling order is put on it again.

@@ -1,10 +1,11 @@
 // The function-key handlers of the catalogue and the other commands that belong to its help,
 // settings, want-list, contact and report screens. The main menu and every data-entry form run
-// them (the same table serves both): F1 help, Shift+F1 manual, F3 condition definitions,
-// F4 configuration, F5 machine information, F6-F9 want list, F10 contacts, Shift+F3 the
-// collection at a glance.
+// them (the same table serves both): F1 help, Shift+F1 manual, F2 lend or return, Shift+F2 the
+// loans list, F3 condition definitions, F4 configuration, F5 machine information, F6-F9 want
+// list, F10 contacts, Shift+F3 the collection at a glance.
 //
-// Invariants: the want-list and contact handlers (F6-F10) do nothing while CommandActive is set;
+// Invariants: the loan, want-list and contact handlers (F2, Shift+F2, F6-F10) do nothing while
+// CommandActive is set;
 // the manual and configuration handlers keep CommandActive set while they run and restore the
 // value they found.
 #pragma once
@@ -17,6 +18,8 @@ namespace app {
 
 void HelpScreen();       // F1
 void ShowManual();       // Shift+F1
+void LendOrReturn();     // F2
+void LoansList();        // Shift+F2
 void ConditionScreen();  // F3
 void SettingsDialog();   // F4
 void MachineInfo();      // F5
@@ -45,6 +48,7 @@ inline constexpr HotKeyEntry kHotKeys[] = {
     {platform::scan::kF7, EditWant},        {platform::scan::kF8, DeleteWant},
     {platform::scan::kF9, PrintWants},      {platform::scan::kF10, Contacts},
     {platform::scan::kShiftF3, GlanceScreen},
+    {platform::scan::kF2, LendOrReturn},    {platform::scan::kShiftF2, LoansList},
 };
 
 }  // namespace app

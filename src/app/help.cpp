@@ -57,10 +57,14 @@ constexpr std::string_view kHelpText[] = {
 
 const std::string kKeysRule =
     std::string(27, '\xCD') + "[ Function Keys ]" + std::string(34, '\xCD');
+// Shift+F2 and Shift+F3 have no rows of their own: they stand in the frame's bottom line, each
+// centred in its half.
+constexpr std::string_view kLoansKey = "[ Shift+F2 - List Books on Loan ]";
+constexpr std::string_view kGlanceKey = "[ Shift+F3 - Collection at a Glance ]";
 
 constexpr std::string_view kKeyLines[] = {
     "Shift+F1 - View Folianta II Manual   \xB3    F6 - Add Wants",
-    "Shift+F3 - Collection at a Glance    \xB3    F7 - Edit Wants",
+    "F2 - Lend or Return Book             \xB3    F7 - Edit Wants",
     "F3 - Condition Definitions           \xB3    F8 - Delete Wants",
     "F4 - Program Configuration           \xB3    F9 - Print Want List",
     "F5 - Display Machine Information     \xB3   F10 - Contacts",
@@ -227,6 +231,8 @@ void HelpScreen() {
   screen::Say(2, 19, kKeysRule);
   row = 20;
   for (std::string_view line : kKeyLines) screen::Say(3, row++, line);
+  screen::Say(21 - static_cast<int>(kLoansKey.size()) / 2, 25, kLoansKey);
+  screen::Say(61 - static_cast<int>(kGlanceKey.size()) / 2, 25, kGlanceKey);
   PauseKey();
   screen::StartClock();
   screen::PopColors();

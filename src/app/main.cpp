@@ -32,7 +32,7 @@ constexpr std::string_view kVersion = "Folianta II 2.1\n";
 
 constexpr std::string_view kUsage =
     "Usage: folianta [-C DIR] [option]\n"
-    "       folianta export csv|want|contact [FILE] [--deleted] [--layout goodreads]\n"
+    "       folianta export csv|want|contact|loans [FILE] [--deleted] [--layout goodreads]\n"
     "       folianta import csv FILE [--dry-run] [--layout NAME] [--map LIST]\n"
     "                [--encoding NAME] [--all-books] [--allow-duplicates]\n"
     "       folianta check [DIR] [--repair]\n"
@@ -40,6 +40,7 @@ constexpr std::string_view kUsage =
     "       folianta restore FILE [DIR]\n"
     "       folianta stats [--by GROUP] [--csv]\n"
     "       folianta duplicates [--csv]\n"
+    "       folianta loans [--overdue] [--history]\n"
     "Keeps the book catalogue in the current directory (or DIR), in an 80 x 25 text screen.\n"
     "export writes the books (csv), the want list or the contacts as CSV in UTF-8 to FILE or\n"
     "standard output, the books and wants also as a Goodreads export; import adds the books\n"
@@ -51,7 +52,8 @@ constexpr std::string_view kUsage =
     "restore unpacks one into an empty directory (DIR or the catalogue's) and checks it.\n"
     "stats prints the books, their cost and value by subject, location, condition, decade,\n"
     "media, publisher and author (GROUP: one of these), as a table or as CSV. duplicates\n"
-    "lists the groups of books with one ISBN or one author and title (--csv: as CSV).\n"
+    "lists the groups of books with one ISBN or one author and title (--csv: as CSV). loans\n"
+    "lists the books out (--overdue: past due; --history: every loan) without changing anything.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
   if (args[0] == "restore") return companions::RestoreCommand(rest);
   if (args[0] == "stats") return companions::StatsCommand(rest);
   if (args[0] == "duplicates") return companions::DuplicatesCommand(rest);
+  if (args[0] == "loans") return companions::LoansCommand(rest);
   if (args.size() == 1 && args[0] == "--version") {
     return Print(stdout, kVersion) ? 0 : kExitNotWritten;
   }

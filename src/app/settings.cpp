@@ -25,13 +25,14 @@ constexpr char kTemporaryFile[] = "FO.$$$";
 constexpr int kReadError = errors::code::kDiskReadError;
 constexpr int kInvalidNumber = errors::code::kInvalidNumericFormat;
 constexpr size_t kLineCount = 8;
+constexpr int16_t kLongestLoan = 999;
 using namespace screen::colors;
 
 // The file's lines: each ends at LF, a CR before it dropped; a last line without LF counts.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
-  while (start < text.size() && lines.size() < kLineCount) {
+  while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
@@ -153,6 +154,7 @@ std::string SettingsText(const Settings& s) {
         std::to_string(s.lines_per_page), s.money_symbol, s.label1, s.label2, s.background}) {
     text += line + "\r\n";
   }
+  if (s.loan_days_line) text += std::to_string(s.loan_days) + "\r\n";
   return text;
 }
 
@@ -193,6 +195,12 @@ void ReadSettings() {
     ReadText(lines, 5, 10, read.label1);
     ReadText(lines, 6, 10, read.label2);
     ReadText(lines, 7, 255, read.background);
+    int16_t days = 0;
+    if (lines.size() > kLineCount && ParseNumber(lines[kLineCount], days) && days >= 1 &&
+        days <= kLongestLoan) {
+      read.loan_days = days;
+      read.loan_days_line = true;
+    }
     s = read;
   }
   CheckBackground(s.background);

@@ -25,6 +25,11 @@ struct Settings {
   std::string label1 = "      ISBN";
   std::string label2 = "Media Type";
   std::string background = "1";
+  // The loan period in days: FO.CFG's ninth line, written back after the eight when the file
+  // had it (a ninth line that is no period of 1 to 999 days is dropped, as any line past the
+  // eighth is).
+  int16_t loan_days = 28;
+  bool loan_days_line = false;
 };
 
 struct State {

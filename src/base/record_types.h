@@ -1,7 +1,7 @@
 // The building blocks of record buffers, laid out byte for byte as the table engine expects:
-// PString<N> (a length byte, then N characters) for text and date fields, and Real48, the
-// 6-byte real, for numbers with decimals. Both are trivially copyable with no padding, so
-// packed record structs can static_assert their sizes.
+// PString<N> (a length byte, then N characters) for text and date fields, Real48, the 6-byte
+// real, for numbers with decimals, and Int32 for whole numbers. All are trivially copyable with
+// no padding, so packed record structs can static_assert their sizes.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +46,20 @@ struct Real48 {
   bool operator==(const Real48&) const = default;
 };
 static_assert(sizeof(Real48) == 6);
+
+// A whole number of an N field without decimals (the engine's int32_t) held byte by byte, so that
+// a record struct with one stays packed.
+struct Int32 {
+  uint8_t b[4] = {};
+
+  Int32() = default;
+  Int32(int32_t value) { std::memcpy(b, &value, 4); }  // NOLINT: implicit, as for Real48
+  operator int32_t() const {
+    int32_t value;
+    std::memcpy(&value, b, 4);
+    return value;
+  }
+};
+static_assert(sizeof(Int32) == 4 && alignof(Int32) == 1);
 
 }  // namespace base

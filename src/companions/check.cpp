@@ -1,4 +1,4 @@
-// folianta check [DIR] [--repair]: the catalogue's three tables and their index files verified,
+// folianta check [DIR] [--repair]: the catalogue's tables and index files verified,
 // read-only and without taking a lock, so it may run beside the program (which it then names,
 // since a change may be under way while it reads).
 //
@@ -6,12 +6,14 @@
 // record's deletion byte and field bytes (numbers that parse, dates that are dates or blank,
 // logicals). An index: everything the index engine's check covers over the whole tree (header,
 // links, parents, order, key count), each stored key against the key its record gives now, and
-// every record of the table present exactly once. One line per finding names the file and the
-// record or node; a summary line ends the run. Exit 0 when sound, 1 with findings, 2 when the
-// catalogue could not be read. An index is judged as start-up judges it (schema::IndexExpect),
-// over the whole tree, so what start-up would refuse check reports. --repair then rebuilds the
-// index files that failed and mends the tables as start-up does (a record an append left beyond
-// the count, or a record cut short), under the tables' lock.
+// every record of the table present exactly once. A loan must name a book the book table holds
+// (a returned loan may name none, 0, once Clean removed its book); a catalogue of an older
+// version without the loans table is not at fault (start-up makes it). One line per finding names
+// the file and the record or node; a summary line ends the run. Exit 0 when sound, 1 with
+// findings, 2 when the catalogue could not be read. An index is judged as start-up judges it
+// (schema::IndexExpect), over the whole tree, so what start-up would refuse check reports.
+// --repair then rebuilds the index files that failed and mends the tables as start-up does (a
+// record an append left beyond the count, or a record cut short), under the tables' lock.
 #include "index/check.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "companions/companion_run.h"
 #include "companions/companions.h"
 #include "platform/files.h"
+#include "schema/buffers.h"
 #include "schema/index_files.h"
 #include "schema/keys.h"
 #include "schema/tables.h"
@@ -32,7 +35,8 @@
 namespace companions {
 namespace {
 
-constexpr const char* kTables[] = {"FO.DBF", "WANT.DBF", "CONTACT.DBF"};
+constexpr const char* kTables[] = {"FO.DBF", "WANT.DBF", "CONTACT.DBF", "LOANS.DBF"};
+constexpr const char* kLoans = "LOANS.DBF";
 constexpr uint8_t kEndMark = 0x1A;
 constexpr int kMaxRecordFindings = 20;  // per table; the rest are counted
 
@@ -41,6 +45,8 @@ struct CheckJob {
   bool repair = false;
   int findings = 0;
   int64_t records = 0;
+  int tables = 0, index_files = 0;
+  int32_t books = -1;  // the book table's record count, when it could be read
   std::vector<std::string> failed_indexes;
   std::vector<std::string> tables_to_mend;  // with leftovers that start-up cuts off
 };
@@ -213,6 +219,7 @@ bool CheckTable(CheckJob& job, const std::string& name) {
   int32_t checked = static_cast<int32_t>(std::min<int64_t>(whole, header.record_count));
   CheckRecords(job, name, file, header, fields, checked);
   job.records += checked;
+  if (name == "FO.DBF" && usable) job.books = header.record_count;
   return usable;
 }
 
@@ -286,6 +293,22 @@ void CheckIndexesOf(CheckJob& job, const std::string& table_name) {
   }
   std::vector<std::vector<uint64_t>> hashes = KeyHashes(of_table);
   for (size_t i = 0; i < of_table.size(); ++i) CheckIndex(job, *of_table[i], hashes[i]);
+  job.index_files += static_cast<int>(of_table.size());
+  table::CloseDbf();
+}
+
+// Every loan names a book of the book table; only a returned one may name none (0).
+void CheckLoanBooks(CheckJob& job) {
+  if (job.books < 0) return;
+  OpenTableInArea1(kLoans);
+  const schema::LoanRecord& loan = schema::Records().loan;
+  for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
+    const int32_t book = loan.book;
+    const bool returned = loan.returned.view().find_first_not_of(" /.-") != std::string::npos;
+    if ((book >= 1 && book <= job.books) || (book == 0 && returned)) continue;
+    Report(job, kLoans, "record " + std::to_string(table::RecNo()) + ": BOOK " + std::to_string(book) +
+                            " names no book (FO.DBF holds " + std::to_string(job.books) + ")");
+  }
   table::CloseDbf();
 }
 
@@ -321,11 +344,15 @@ int Check(CheckJob& job) {
     std::printf("The catalogue is open in a running folianta; a change may be under way.\n");
   }
   for (const char* name : kTables) {
-    if (CheckTable(job, name)) CheckIndexesOf(job, name);
+    if (name == std::string(kLoans) && !platform::FileExists(name)) continue;
+    ++job.tables;
+    if (!CheckTable(job, name)) continue;
+    CheckIndexesOf(job, name);
+    if (name == std::string(kLoans)) CheckLoanBooks(job);
   }
-  std::printf("%s: %lld records in 3 tables and %zu index files checked, %d finding%s.\n",
+  std::printf("%s: %lld records in %d tables and %d index files checked, %d finding%s.\n",
               job.findings == 0 ? "Sound" : "Faults found", static_cast<long long>(job.records),
-              schema::CatalogueIndexes().size(), job.findings, job.findings == 1 ? "" : "s");
+              job.tables, job.index_files, job.findings, job.findings == 1 ? "" : "s");
   if (job.repair) return Repair(job);
   return job.findings == 0 ? 0 : kExitFault;
 }

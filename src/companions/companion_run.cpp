@@ -71,6 +71,8 @@ void OpenTableInArea1(std::string_view table_name) {
     table::USE("FO", schema::Records().book);
   } else if (table_name == "WANT.DBF") {
     table::USE("WANT", schema::Records().want);
+  } else if (table_name == "LOANS.DBF") {
+    table::USE("LOANS", schema::Records().loan);
   } else {
     table::USE("CONTACT", schema::Records().contact);
   }

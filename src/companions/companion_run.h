@@ -26,10 +26,10 @@ struct Failure {
 // output and error are checked as above.
 int Run(const std::function<int()>& body);
 
-// Opens one of the three catalogue tables ("FO.DBF", "WANT.DBF", "CONTACT.DBF") in work area 1
-// with its record buffer, deleted records shown, as the companions read them: for reading only
-// (table::SetReadOnly), so nothing is written to it and a table that an open for writing would
-// repair is read as it stands.
+// Opens one of the catalogue tables ("FO.DBF", "WANT.DBF", "CONTACT.DBF", "LOANS.DBF") in work
+// area 1 with its record buffer, deleted records shown, as the companions read them: for reading
+// only (table::SetReadOnly), so nothing is written to it and a table that an open for writing
+// would repair is read as it stands.
 void OpenTableInArea1(std::string_view table_name);
 
 // Prints a line on stderr with the program's name before it.

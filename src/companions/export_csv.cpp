@@ -1,5 +1,6 @@
 // folianta export: a catalogue table as CSV (RFC 4180, UTF-8), in the order of its main index
-// (books by author, wants by author, contacts by name), with a header row of the field names.
+// (books by author, wants by author, contacts by name, loans by book), with a header row of the
+// field names.
 // Text loses its trailing blanks, dates are written as ISO 8601 (YYYY-MM-DD), numbers as the
 // table holds them (a decimal point), logicals as T or F; deleted records are left out unless
 // --deleted is given. The order is taken from the key makers, not from the index files, so a
@@ -40,6 +41,7 @@ constexpr ExportTable kTables[] = {
     {"csv", "FO.DBF", schema::AuthorKey},
     {"want", "WANT.DBF", schema::WantKey},
     {"contact", "CONTACT.DBF", schema::ContactKey},
+    {"loans", "LOANS.DBF", schema::LoanBookKey},
 };
 
 struct ExportJob {
@@ -259,7 +261,7 @@ int ExportCommand(const std::vector<std::string_view>& args) {
         if (arg == t.word) job.what = &t;
       }
       if (job.what == nullptr) {
-        Complain("export: unknown table '" + std::string(arg) + "' (csv, want or contact)");
+        Complain("export: unknown table '" + std::string(arg) + "' (csv, want, contact or loans)");
         return kExitCannot;
       }
     } else if (job.file.empty()) {
@@ -270,7 +272,7 @@ int ExportCommand(const std::vector<std::string_view>& args) {
     }
   }
   if (job.what == nullptr) {
-    Complain("export: name the table (csv, want or contact)");
+    Complain("export: name the table (csv, want, contact or loans)");
     return kExitCannot;
   }
   if (job.goodreads && job.what != &kTables[0]) {

@@ -40,6 +40,7 @@
 #include "layouts/decode.h"
 #include "layouts/layout.h"
 #include "layouts/mapping.h"
+#include "loans/loans.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "schema/buffers.h"
@@ -624,6 +625,8 @@ int Import::Commit() {
   } catch (const Failure& failure) {
     return Undo(failure);
   }
+  // A book imported with LOANED_TO is out on a loan without dates.
+  if (books_ > 0) loans::Reconcile();
   return 0;
 }
 

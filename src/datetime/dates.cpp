@@ -1,6 +1,7 @@
 #include "datetime/dates.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/country.h"
 #include "base/text.h"
@@ -216,6 +217,71 @@ std::string LongDate(std::string_view date) {
 
 bool IsEmptyDate(std::string_view date) {
   return date.find_first_not_of(" /.-") == std::string_view::npos;
+}
+
+namespace {
+
+struct Ymd {
+  int year = 0, month = 0, day = 0;
+};
+
+// The numbers of a date text; all 0 when it is empty or not a date of the calendar.
+Ymd PartsOf(std::string_view date) {
+  if (IsEmptyDate(date)) return {};
+  std::string mdy = NormalizeDate(date);
+  Ymd d{IntOrZero(Mid(mdy, 7, 4)), IntOrZero(Mid(mdy, 1, 2)), IntOrZero(Mid(mdy, 4, 2))};
+  if (mdy.size() == 8) d.year += CurrentCentury();
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool valid = d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+               d.day <= kDays[d.month - 1] && (d.month != 2 || d.day < 29 || IsLeapYear(d.year));
+  return valid ? d : Ymd{};
+}
+
+// Days before 1 March of the year (counted from 1 March of year 0), the usual shift that puts
+// the leap day at the end of the counting year.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe;
+}
+
+Ymd CivilFromDays(int64_t z) {
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return {static_cast<int>(yoe + era * 400 + (month <= 2)), month, day};
+}
+
+// Day 1 is 1 January of the year 1.
+const int64_t kDayOne = DaysFromCivil(1, 1, 1) - 1;
+
+}  // namespace
+
+int32_t DayNumber(std::string_view date) {
+  Ymd d = PartsOf(date);
+  if (d.year == 0) return 0;
+  return static_cast<int32_t>(DaysFromCivil(d.year, d.month, d.day) - kDayOne);
+}
+
+std::string DateOfDay(int32_t day_number) {
+  if (day_number <= 0) return DisplayDate(CenturyOn() ? "  /  /    " : "  /  /  ");
+  Ymd d = CivilFromDays(day_number + kDayOne);
+  return DateFrom(CenturyOn() ? d.year : d.year % 100, d.month, d.day);
+}
+
+std::string SortableDate(std::string_view date) {
+  Ymd d = PartsOf(date);
+  if (d.year == 0) return std::string(8, ' ');
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", d.year % 10000, d.month, d.day);
+  return text;
 }
 
 }  // namespace datetime

@@ -18,6 +18,7 @@
 // count is in step with the system's time from the start and nothing has to be written into it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -64,5 +65,14 @@ std::string LongDate(std::string_view date);
 
 // True when the text holds only blanks and the separators "/", "." and "-".
 bool IsEmptyDate(std::string_view date);
+
+// Day numbers count days from 1 January of the year 1 (day 1), so that the difference of two is
+// the days between them and adding to one moves a date on by days. DayNumber gives 0 for an
+// empty date and for one whose month or day lies outside the calendar (February 30 as well).
+int32_t DayNumber(std::string_view date);
+// The date text of a day number in the display format; blanks and separators for 0 and below.
+std::string DateOfDay(int32_t day_number);
+// The date as "YYYYMMDD" (the form a table stores), 8 blanks for an empty or impossible date.
+std::string SortableDate(std::string_view date);
 
 }  // namespace datetime

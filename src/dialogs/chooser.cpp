@@ -29,16 +29,19 @@ enum class Direction { kDown, kUp };
 
 class Chooser {
  public:
-  Chooser(int x1, int y1, int x2, int y2, LineMaker line_maker)
-      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), line_maker_(line_maker) {}
+  Chooser(int x1, int y1, int x2, int y2, const ChooserList& list)
+      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), list_(list) {}
 
-  int32_t Run(std::string_view hint);
+  ChooserResult Run(std::string_view hint);
 
  private:
   int Rows() const { return y2_ - y1_; }
+  // The end of file, or the first record past a list's own end.
+  bool AtEnd() const { return table::dEOF() || (list_.in_list != nullptr && !list_.in_list()); }
+  void GoLast() const;
   void DrawFrame(std::string_view hint) const;
   void FirstPage();
-  void WriteLine(int row) const;
+  void WriteLine(int row, bool highlighted = false) const;
   void Blank(int row) const;
   void DrawHighlight() const;
   void ListPage(Direction direction);
@@ -51,9 +54,9 @@ class Chooser {
   void Search(uint8_t letter);
 
   int x1_, y1_, x2_, y2_;
-  LineMaker line_maker_;
+  const ChooserList& list_;
   int bar_ = 0;  // the row of the highlight bar
-  int32_t result_ = 0;
+  ChooserResult result_;
 };
 
 void SetListColours() {
@@ -65,11 +68,21 @@ void Chooser::DrawFrame(std::string_view hint) const {
   screen::Say(x2_, y2_ + 1, "\x18\x19");
 }
 
+void Chooser::GoLast() const {
+  if (list_.last != nullptr) return list_.last();
+  table::GoBottom();
+}
+
 // The current record's line, padded and cut to the list's width, at the row.
-void Chooser::WriteLine(int row) const {
-  std::string line = line_maker_() + base::Spaces(100);
+void Chooser::WriteLine(int row, bool highlighted) const {
+  std::string line = list_.line_maker() + base::Spaces(100);
   line.resize(x2_ - x1_);
+  const uint8_t attr = highlighted || list_.line_attr == nullptr ? 0 : list_.line_attr();
+  if (attr == 0) return screen::Say(x1_, row, line);
+  screen::PushColors();
+  screen::SetSayColor(attr);
   screen::Say(x1_, row, line);
+  screen::PopColors();
 }
 
 void Chooser::Blank(int row) const {
@@ -78,14 +91,14 @@ void Chooser::Blank(int row) const {
 
 void Chooser::DrawHighlight() const {
   screen::SetColors(kBlue, kWhite, kBlue, kWhite);
-  WriteLine(bar_);
+  WriteLine(bar_, true);
   SetListColours();
 }
 
 // The rows from the current record on, as far as the table goes; the bar on the first row.
 void Chooser::FirstPage() {
   const int32_t start = table::RecNo();
-  for (int row = y1_; row <= y2_ && !table::dEOF(); ++row) {
+  for (int row = y1_; row <= y2_ && !AtEnd(); ++row) {
     WriteLine(row);
     table::SKIP(1);
   }
@@ -101,7 +114,7 @@ void Chooser::ListPage(Direction direction) {
     for (int row = y1_; row <= y2_; ++row) {
       WriteLine(row);
       table::SKIP(1);
-      if (!table::dEOF()) continue;
+      if (!AtEnd()) continue;
       table::SKIP(-1);
       for (++row; row <= y2_; ++row) Blank(row);
     }
@@ -120,9 +133,9 @@ void Chooser::ListPage(Direction direction) {
 }
 
 void Chooser::Down() {
-  if (table::dEOF()) return;
+  if (AtEnd()) return;
   table::SKIP(1);
-  if (table::dEOF()) {
+  if (AtEnd()) {
     table::SKIP(-1);
     return;
   }
@@ -147,9 +160,9 @@ void Chooser::PageUp() {
 }
 
 void Chooser::PageDown() {
-  if (table::dEOF()) return;
+  if (AtEnd()) return;
   table::SKIP(Rows());
-  if (table::dEOF()) table::GoBottom();
+  if (AtEnd()) GoLast();
   ListPage(Direction::kUp);
 }
 
@@ -168,9 +181,13 @@ void Chooser::Search(uint8_t letter) {
   if (text.size() > kMaxSearch) text.resize(kMaxSearch);
   // The search box is not saved: the list drawn in its own colours covers it.
   SetListColours();
-  table::GoTop();
-  indexes::ExactMatchOff();
-  indexes::SoftSeek(text);
+  if (list_.seek != nullptr) {
+    list_.seek(text);
+  } else {
+    table::GoTop();
+    indexes::ExactMatchOff();
+    indexes::SoftSeek(text);
+  }
   ListPage(Direction::kDown);
 }
 
@@ -203,23 +220,25 @@ bool Chooser::Act(uint8_t key) {
       }
       return true;
     case platform::scan::kEnd:
-      if (!table::dEOF()) {
-        table::GoBottom();
+      if (!AtEnd()) {
+        GoLast();
         ListPage(Direction::kUp);
       }
       return true;
     case kEsc:
-      result_ = 0;
+      result_ = {0, kEsc};
       return false;
     case kEnter:
-      result_ = table::RecNo();
+      result_ = {table::RecNo(), kEnter};
       return false;
     default:
-      return true;
+      if (list_.end_keys.find(static_cast<char>(key)) == std::string_view::npos) return true;
+      result_ = {table::RecNo(), key};
+      return false;
   }
 }
 
-int32_t Chooser::Run(std::string_view hint) {
+ChooserResult Chooser::Run(std::string_view hint) {
   screen::PushWindow(5, 5, 80, 25);
   screen::PushColors();
   SetListColours();
@@ -243,7 +262,14 @@ int32_t Chooser::Run(std::string_view hint) {
 }  // namespace
 
 int32_t ChooseRecord(int x1, int y1, int x2, int y2, std::string_view hint, LineMaker line_maker) {
-  Chooser chooser(x1, y1, x2, y2, line_maker);
+  ChooserList list;
+  list.line_maker = line_maker;
+  return ChooseFrom(x1, y1, x2, y2, hint, list).record;
+}
+
+ChooserResult ChooseFrom(int x1, int y1, int x2, int y2, std::string_view hint,
+                         const ChooserList& list) {
+  Chooser chooser(x1, y1, x2, y2, list);
   return chooser.Run(hint);
 }
 

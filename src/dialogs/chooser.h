@@ -30,4 +30,30 @@ using LineMaker = std::string (*)();
 // 0 when the user left with Esc. The table must hold records.
 int32_t ChooseRecord(int x1, int y1, int x2, int y2, std::string_view hint, LineMaker line_maker);
 
+// A list over the first records of the controlling order only, lines in colours of their own,
+// a search of its own and keys of its own that end it. Every part but the line maker may be left
+// out, which gives ChooseRecord's list.
+struct ChooserList {
+  LineMaker line_maker = nullptr;
+  // True for the records the list holds. They come first in the order; the first record for
+  // which it is false stands for the end of the list, as the end of file does.
+  bool (*in_list)() = nullptr;
+  // Stands on the list's last record (used with in_list, for End and PgDn).
+  void (*last)() = nullptr;
+  // The attribute of the current record's line, or 0 for the list's own colours; the highlight
+  // bar keeps its colours.
+  uint8_t (*line_attr)() = nullptr;
+  // The search box's jump for its text (upper-cased); the default is the nearest key.
+  void (*seek)(const std::string& text) = nullptr;
+  // Characters besides Enter and Esc that end the list (an extended key by its scan code).
+  std::string_view end_keys;
+};
+struct ChooserResult {
+  int32_t record = 0;  // the record the list stood on; 0 after Esc
+  uint8_t key = 0;     // 13 Enter, 27 Esc, or one of end_keys
+};
+// The list must hold a record; the table stands on the first record shown.
+ChooserResult ChooseFrom(int x1, int y1, int x2, int y2, std::string_view hint,
+                         const ChooserList& list);
+
 }  // namespace dialogs

@@ -1,4 +1,4 @@
-// The record buffers the three catalogue tables are opened with, one each for the whole run. The
+// The record buffers the four catalogue tables are opened with, one each for the whole run. The
 // table engine reads and writes records through them and the key makers read them, so the
 // screens and the command-line companions share one definition and one place for them.
 //
@@ -14,6 +14,7 @@ struct TableRecords {
   BookRecord book;
   WantRecord want;
   ContactRecord contact;
+  LoanRecord loan;
 };
 
 TableRecords& Records();

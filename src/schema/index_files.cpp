@@ -25,10 +25,14 @@ constexpr IndexFile kIndexes[] = {
     {"FO.DBF", "FON.IND", "FON", AuthorTitleKey},
     {"WANT.DBF", "WANT.IND", "WANT", WantKey},
     {"CONTACT.DBF", "CONTACT.IND", "CONTACT", ContactKey},
+    {"LOANS.DBF", "LOANS.IND", "LOANS", LoanBookKey},
+    {"LOANS.DBF", "LOANDUE.IND", "LOANDUE", LoanDueKey},
+    {"LOANS.DBF", "LOANLENT.IND", "LOANLENT", LoanLentKey},
 };
 constexpr std::span<const IndexFile> kBookIndexes(kIndexes, 7);
 constexpr const IndexFile& kWantIndex = kIndexes[7];
 constexpr const IndexFile& kContactIndex = kIndexes[8];
+constexpr std::span<const IndexFile> kLoanIndexes(kIndexes + 9, 3);
 
 // True when the file is missing, or was unusable and has been erased.
 bool Missing(const IndexFile& index) {
@@ -38,12 +42,29 @@ bool Missing(const IndexFile& index) {
   return !table::FileExists(index.file);
 }
 
-// Builds the files under the notice "Indexing database...", all from one pass over the table.
-void Build(std::span<const indexes::IndexSpec> files) {
+// Builds the files under the notice "Indexing database...", all from one pass over the table;
+// without the notice when the table is empty and the build has nothing to show.
+int built = 0;
+
+void Build(std::span<const indexes::IndexSpec> files, bool notice = true) {
   if (files.empty()) return;
-  runtime::ShowWorking("Indexing database...");
+  built += static_cast<int>(files.size());
+  if (notice) runtime::ShowWorking("Indexing database...");
   indexes::Index_On_Set(files);
-  runtime::CloseWorking();
+  if (notice) runtime::CloseWorking();
+}
+
+// Builds what is missing of a table's set in one pass, then opens the set in its order.
+void OpenSet(std::span<const IndexFile> set, bool notice) {
+  std::vector<indexes::IndexSpec> missing;
+  for (const IndexFile& index : set) {
+    if (Missing(index)) missing.push_back({index.key_maker, index.base});
+  }
+  Build(missing, notice);
+  int order = 1;
+  for (const IndexFile& index : set) {
+    indexes::SET_INDEX_TO(index.key_maker, index.file, order++);
+  }
 }
 
 void BuildIfNeeded(const IndexFile& index) {
@@ -76,6 +97,10 @@ bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker) {
   return result.open_code == 0 && !result.Sound();
 }
 
+int IndexFilesBuilt() {
+  return built;
+}
+
 std::span<const CatalogueIndex> CatalogueIndexes() {
   return kIndexes;
 }
@@ -88,16 +113,12 @@ void OpenContactIndexes() {
   OpenSingle(kContactIndex);
 }
 
+void OpenLoanIndexes() {
+  OpenSet(kLoanIndexes, table::RecCount() > 0);
+}
+
 void OpenBookIndexes() {
-  std::vector<indexes::IndexSpec> missing;
-  for (const IndexFile& index : kBookIndexes) {
-    if (Missing(index)) missing.push_back({index.key_maker, index.base});
-  }
-  Build(missing);
-  int order = 1;
-  for (const IndexFile& index : kBookIndexes) {
-    indexes::SET_INDEX_TO(index.key_maker, index.file, order++);
-  }
+  OpenSet(kBookIndexes, true);
 }
 
 }  // namespace schema

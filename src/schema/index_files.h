@@ -8,6 +8,8 @@
 //              author and title (never a controlling order: the Order command offers 1 to 5)
 //   want list  WANT.IND 1
 //   contacts   CONTACT.IND 1
+//   loans      LOANS.IND 1 by book, LOANDUE.IND 2 the books out by due date,
+//              LOANLENT.IND 3 every loan, the newest first
 //
 // An index file is unusable when it does not describe its table as the table stands: a wrong
 // signature, a key length other than 50, a header record count other than the table's, or a
@@ -54,9 +56,15 @@ indexes::CheckExpect IndexExpect(indexes::KeyMaker key_maker);
 // engine reports it. Moves the table (to the first and last keys' records).
 bool IndexIsStale(std::string_view name, indexes::KeyMaker key_maker);
 
+// The index files built (missing or unusable) since the program started, for start-up to tell
+// whether it built any.
+int IndexFilesBuilt();
+
 // With the table's work area current: build what is missing or unusable, then open the set.
 void OpenWantIndexes();
 void OpenContactIndexes();
+// Leaves order 1 (by book) controlling. An empty table's files are built without the notice.
+void OpenLoanIndexes();
 // Leaves order 1 (Author) controlling.
 void OpenBookIndexes();
 

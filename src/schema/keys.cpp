@@ -2,6 +2,7 @@
 #include "schema/keys.h"
 
 #include "base/text.h"
+#include "datetime/dates.h"
 #include "schema/buffers.h"
 #include "schema/isbn.h"
 #include "schema/matching.h"
@@ -53,6 +54,23 @@ class Key {
   std::string text_;
 };
 
+std::string Digits(int64_t n, int width) {
+  std::string text = std::to_string(n);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+// YYYYMMDD of a date field, or the text given for an empty date.
+template <int N>
+std::string DateDigits(const PString<N>& date, std::string_view empty) {
+  std::string digits = datetime::SortableDate(date.view());
+  return digits[0] == ' ' ? std::string(empty) : digits;
+}
+
+bool Returned(const LoanRecord& loan) {
+  return !datetime::IsEmptyDate(loan.returned.view());
+}
+
 }  // namespace
 
 std::string LookupPrefix(std::string_view form) {
@@ -103,6 +121,43 @@ std::string WantKey() {
 std::string ContactKey() {
   const ContactRecord& c = Records().contact;
   return Key().Full(c.last).Trimmed(c.first).Full(c.company).Done();
+}
+
+std::string LoanBookKey() {
+  const LoanRecord& loan = Records().loan;
+  return Key()
+      .Text(base::IntToStr(loan.book, 7))
+      .Text(Returned(loan) ? kDueKeyReturned : kDueKeyOut)
+      .Text(base::IntToStr(table::RecNo(), 7))
+      .Done();
+}
+
+std::string LoanDueKey() {
+  const LoanRecord& loan = Records().loan;
+  if (loan.new_book != 0 || !base::RTrimView(loan.state.view()).empty()) {
+    return Key().Text(kDueKeyUnsettled).Text(base::IntToStr(table::RecNo(), 7)).Done();
+  }
+  if (Returned(loan)) {
+    return Key()
+        .Text(kDueKeyReturned)
+        .Text(base::IntToStr(loan.book, 7))
+        .Text(base::IntToStr(table::RecNo(), 7))
+        .Done();
+  }
+  return Key()
+      .Text(kDueKeyOut)
+      .Text(DateDigits(loan.due, "99999999"))
+      .Text(base::IntToStr(table::RecNo(), 7))
+      .Done();
+}
+
+std::string LoanLentKey() {
+  const LoanRecord& loan = Records().loan;
+  const std::string lent = DateDigits(loan.lent, "00000000");
+  return Key()
+      .Text(Digits(99999999 - std::stoll(lent), 8))
+      .Text(Digits(9999999 - table::RecNo(), 7))
+      .Done();
 }
 
 }  // namespace schema

@@ -1,4 +1,4 @@
-// The record buffers of the three catalogue tables. Each mirrors one record byte for byte as the
+// The record buffers of the four catalogue tables. Each mirrors one record byte for byte as the
 // table engine lays it out: the deletion flag, then every field in table order (a C field of
 // width w as PString<w>, a D field as PString<10> holding the date text with four-digit years,
 // an N field with decimals as Real48, an L field as bool).
@@ -6,7 +6,7 @@
 // Every member has alignment 1, so the structs are packed as they stand; the static_asserts on
 // size and alignment keep them so.
 //
-// Invariants: the sizes are 1006, 206 and 297 bytes, which the engine checks when a table is
+// Invariants: the sizes are 1006, 206, 297 and 120 bytes, which the engine checks when a table is
 // opened; after every read, append or replace the engine leaves C values blank-padded to their
 // full width, which the key makers rely on.
 #pragma once
@@ -17,6 +17,7 @@
 
 namespace schema {
 
+using base::Int32;
 using base::PString;
 using base::Real48;
 
@@ -77,5 +78,21 @@ struct ContactRecord {
 };
 static_assert(sizeof(ContactRecord) == 297);
 static_assert(alignof(ContactRecord) == 1);
+
+// One loan of one book (LOANS.DBF). Its numbers are N fields without decimals.
+struct LoanRecord {
+  bool deleted = false;
+  Int32 book = 0;  // the book's record number in FO.DBF; 0 once Clean removed the book
+  PString<20> borrower;
+  Int32 contact = 0;  // the contact's record number in CONTACT.DBF, 0 for a typed name
+  PString<10> lent;
+  PString<10> due;
+  PString<10> returned;  // empty while the book is out
+  PString<50> note;
+  PString<1> state;      // ' ' settled, or what a change cut short leaves to finish
+  Int32 new_book = 0;    // during a Clean: the book's number after it, -1 when it goes
+};
+static_assert(sizeof(LoanRecord) == 120);
+static_assert(alignof(LoanRecord) == 1);
 
 }  // namespace schema

@@ -26,8 +26,10 @@ struct CatalogueTable {
   const char* base;  // as opened
   int area;
 };
-constexpr CatalogueTable kTables[] = {
-    {"FO.DBF", "FO", 1}, {"WANT.DBF", "WANT", 2}, {"CONTACT.DBF", "CONTACT", 3}};
+constexpr CatalogueTable kTables[] = {{"FO.DBF", "FO", 1},
+                                      {"WANT.DBF", "WANT", 2},
+                                      {"CONTACT.DBF", "CONTACT", 3},
+                                      {"LOANS.DBF", "LOANS", kLoanArea}};
 
 std::vector<table::FieldEntry> BookFields() {
   std::vector<table::FieldEntry> f = {
@@ -58,6 +60,16 @@ std::vector<table::FieldEntry> ContactFields() {
           {"CITY", 'C', 20, 0},     {"STATE", 'C', 10, 0},   {"ZIP", 'C', 10, 0},
           {"PHONE", 'C', 13, 0},    {"FAX", 'C', 13, 0},     {"MARK", 'L', 1, 0},
           {"NOTE", 'C', 50, 0},     {"TYPE", 'C', 2, 0}};
+}
+
+// BOOK and CONTACT hold record numbers: 7 digits reach ten million books, beyond any catalogue
+// the index keys' 6-column record numbers serve. BORROWER is as wide as LOANED_TO, which it is
+// written into; NOTE as wide as the want list's note. STATE and NEW_BOOK (which holds -1 as
+// well) say what a change cut short leaves to finish (loans/loans.h).
+std::vector<table::FieldEntry> LoanFields() {
+  return {{"BOOK", 'N', 7, 0},  {"BORROWER", 'C', 20, 0}, {"CONTACT", 'N', 7, 0},
+          {"LENT", 'D', 8, 0},  {"DUE", 'D', 8, 0},       {"RETURNED", 'D', 8, 0},
+          {"NOTE", 'C', 50, 0}, {"STATE", 'C', 1, 0},     {"NEW_BOOK", 'N', 7, 0}};
 }
 
 bool FieldBreaksRule(char type, int length, int decimals) {
@@ -91,6 +103,21 @@ void Fill(PString<N>& field, std::string_view text) {
   field = padded;
 }
 
+CatalogueMade made;
+
+// The loans table is made without the "Creating" line the first three tables write.
+void CreateLoansIfMissing() {
+  constexpr const char* kName = "LOANS.DBF";
+  made.loans_table = !table::FileExists(kName);
+  if (!made.loans_table) return;
+  std::vector<table::FieldEntry> fields = LoanFields();
+  for (const table::FieldEntry& field : fields) CheckFieldDefinition(field);
+  table::CreateDbf(kName, fields);
+  for (const char* index : {"loans.ind", "loandue.ind", "loanlent.ind"}) {
+    if (table::FileExists(index)) table::EraseFile(index);
+  }
+}
+
 void SeedContacts() {
   if (table::RecCount() > 0) return;
   ContactRecord& c = Records().contact;
@@ -106,8 +133,9 @@ void SeedContacts() {
 }
 
 constexpr std::string_view kCatalogueFiles[] = {
-    "FO.DBF",  "WANT.DBF", "CONTACT.DBF", "FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND",
-    "FOL.IND", "WANT.IND", "CONTACT.IND", "FO.CFG",  "FO.DOC",  "FOI.IND", "FON.IND",
+    "FO.DBF",    "WANT.DBF",  "CONTACT.DBF", "FOA.IND",      "FOS.IND", "FOT.IND",
+    "FOD.IND",   "FOL.IND",   "WANT.IND",    "CONTACT.IND",  "FO.CFG",  "FO.DOC",
+    "FOI.IND",   "FON.IND",   "LOANS.DBF",   "LOANS.IND",    "LOANDUE.IND", "LOANLENT.IND",
 };
 
 std::string LastComponent(const std::string& name) {
@@ -145,6 +173,7 @@ std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name) {
   if (name == "FO.DBF") return BookFields();
   if (name == "WANT.DBF") return WantFields();
   if (name == "CONTACT.DBF") return ContactFields();
+  if (name == "LOANS.DBF") return LoanFields();
   return {};
 }
 
@@ -186,6 +215,8 @@ void OpenCatalogue() {
   if (recovery == Recovery::kUndone) runtime::WriteLine("An import cut short was undone.");
   if (recovery == Recovery::kCompleted) runtime::WriteLine("An import cut short was completed.");
   indexes::SetDamageNote(kDamagedIndexNote);
+  made = CatalogueMade();
+  const int built_before = IndexFilesBuilt();
   // Every existing table is read before anything is written: a foreign one stops the start.
   for (const CatalogueTable& t : kTables) {
     if (!table::FileExists(t.file)) continue;
@@ -198,6 +229,7 @@ void OpenCatalogue() {
                   {"foa.ind", "fos.ind", "fot.ind", "fod.ind", "fol.ind", "foi.ind", "fon.ind"});
   CreateIfMissing("WANT.DBF", {"WANT.ind"});
   CreateIfMissing("CONTACT.DBF", {"CONTACT.ind"});
+  CreateLoansIfMissing();
 
   table::Select(2);
   table::USE("WANT", Records().want);
@@ -208,9 +240,18 @@ void OpenCatalogue() {
   OpenContactIndexes();
   SeedContacts();
 
+  table::Select(kLoanArea);
+  table::USE("LOANS", Records().loan);
+  OpenLoanIndexes();
+
   table::Select(1);
   table::USE("FO", Records().book);
   OpenBookIndexes();
+  made.index_files = IndexFilesBuilt() > built_before;
+}
+
+CatalogueMade LastOpenMade() {
+  return made;
 }
 
 bool NamesCatalogueFile(const std::string& name) {

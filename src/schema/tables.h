@@ -1,11 +1,15 @@
-// The three catalogue tables in the current directory and the start-up procedure that creates
+// The four catalogue tables in the current directory and the start-up procedure that creates
 // what is missing and opens everything:
 //
 //   area 1  FO.DBF       the books      26 fields, file record 985 bytes, buffer 1006
 //   area 2  WANT.DBF     the want list   5 fields, file record 202 bytes, buffer 206
 //   area 3  CONTACT.DBF  the contacts   14 fields, file record 284 bytes, buffer 297
+//   area 4  LOANS.DBF    the loans       9 fields, file record 117 bytes, buffer 120
 //
-// Invariants: after OpenCatalogue the three tables stay open until the program ends (the table
+// The loans table came after the other three: a catalogue without it gets it at start, made
+// without a "Creating" line, so that a catalogue whose books are never lent starts as it did.
+//
+// Invariants: after OpenCatalogue the four tables stay open until the program ends (the table
 // engine closes them at exit), area 1 is current with the Author index controlling, and the
 // contact table holds at least one record (the seed contact is added to an empty one).
 #pragma once
@@ -19,6 +23,10 @@
 
 namespace schema {
 
+constexpr int kBookArea = 1;
+constexpr int kContactArea = 3;
+constexpr int kLoanArea = 4;
+
 // The contact that an empty contact table is given at start, so that it is never empty.
 struct SeedContactValues {
   std::string_view last, first, company, address, city, state, zip;
@@ -28,7 +36,8 @@ inline constexpr SeedContactValues kSeedContact = {
     "ME",           "04101",
 };
 
-// The field definitions of "FO.DBF", "WANT.DBF" or "CONTACT.DBF" (names without regard to case);
+// The field definitions of "FO.DBF", "WANT.DBF", "CONTACT.DBF" or "LOANS.DBF" (names without
+// regard to case);
 // empty for any other name.
 std::vector<table::FieldEntry> CatalogueFields(std::string_view table_name);
 
@@ -51,12 +60,18 @@ void CreateCatalogueTable(std::string_view table_name);
 // its definition (names without regard to case, types, lengths, decimals), naming the table and
 // the first field that differs, before anything is written: "FO.DBF: field 13 is BUY_DATE C 8,
 // expected BUY_DATE D 8 [OpenCatalogue]". Then creates missing tables (erasing their stale index
-// files), opens the want list, the contacts and the books in areas 2, 3 and 1 with their index
-// sets, and seeds an empty contact table. From then on a failure that shows an index damaged ends
-// with kDamagedIndexNote (schema/index_files.h).
+// files), opens the want list, the contacts, the loans and the books in areas 2, 3, 4 and 1 with
+// their index sets, and seeds an empty contact table. From then on a failure that shows an index
+// damaged ends with kDamagedIndexNote (schema/index_files.h).
 void OpenCatalogue();
+// What the last OpenCatalogue had to make: LOANS.DBF, and any index file (missing or unusable).
+struct CatalogueMade {
+  bool loans_table = false;
+  bool index_files = false;
+};
+CatalogueMade LastOpenMade();
 
-// True when name is one of the catalogue's own files (the three tables, the nine index files,
+// True when name is one of the catalogue's own files (the four tables, the twelve index files,
 // FO.CFG and FO.DOC): the same file through any path, or such a name in the current directory
 // in any letter case. Reports and exports refuse to write to these.
 bool NamesCatalogueFile(const std::string& name);

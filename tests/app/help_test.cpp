@@ -43,7 +43,9 @@ TEST_F(HelpTest, HelpPageStopsTheClockWhileItShows) {
           EXPECT_TRUE(
               At(2, 19, std::string(27, '\xCD') + "[ Function Keys ]" + std::string(34, '\xCD')));
           EXPECT_TRUE(At(3, 20, "Shift+F1 - View Folianta II Manual   \xB3    F6 - Add Wants"));
-          EXPECT_TRUE(At(3, 21, "Shift+F3 - Collection at a Glance    \xB3    F7 - Edit Wants"));
+          EXPECT_TRUE(At(3, 21, "F2 - Lend or Return Book             \xB3    F7 - Edit Wants"));
+          EXPECT_TRUE(At(5, 25, "[ Shift+F2 - List Books on Loan ]")) << Screen();
+          EXPECT_TRUE(At(43, 25, "[ Shift+F3 - Collection at a Glance ]")) << Screen();
           EXPECT_TRUE(At(3, 24, "F5 - Display Machine Information     \xB3   F10 - Contacts"));
           for (int row = 20; row <= 24; ++row) EXPECT_EQ(CharAt(40, row), 179) << row;
           EXPECT_EQ(AttrAt(3, 2), 0x4F);

@@ -150,5 +150,38 @@ TEST_F(KeyMakerTest, WantAndContactKeys) {
   EXPECT_EQ(schema::ContactKey(), Padded("DOE            JANEACME BOOKS"));
 }
 
+// The loan keys read the record number of the current record (here 5) and sort their dates by
+// the calendar, also under a format that puts the day first.
+TEST_F(KeyMakerTest, LoanKeys) {
+  table::GO(5);
+  schema::LoanRecord& loan = schema::Records().loan;
+  struct {
+    uint8_t format;
+    const char* lent;
+    const char* due;
+    const char* returned;
+    std::string by_book, by_due, by_lent;
+  } cases[] = {
+      // BOOK, out (0), record number; out (0), due, record number; 99999999 - lent, 9999999 - 5.
+      {0, "01/02/2027", "01/30/2027", "", "     120      5", "020270130      5", "797298979999994"},
+      {5, "02.01.2027", "30.01.2027", "", "     120      5", "020270130      5", "797298979999994"},
+      // Returned (1): the due key is 1, BOOK, the record number.
+      {0, "01/02/2027", "01/30/2027", "01/20/2027", "     121      5", "1     12      5",
+       "797298979999994"},
+      {0, "", "", "", "     120      5", "099999999      5", "999999999999994"},
+  };
+  for (const auto& c : cases) {
+    base::CountrySettings().date_format = c.format;
+    loan.book = 12;
+    loan.lent = c.lent;
+    loan.due = c.due;
+    loan.returned = c.returned;
+    EXPECT_EQ(schema::LoanBookKey(), Padded(c.by_book)) << c.lent << c.returned;
+    EXPECT_EQ(schema::LoanDueKey(), Padded(c.by_due)) << c.lent << c.returned;
+    EXPECT_EQ(schema::LoanLentKey(), Padded(c.by_lent)) << c.lent << c.returned;
+  }
+  base::CountrySettings().date_format = 0;
+}
+
 }  // namespace
 }  // namespace app_test

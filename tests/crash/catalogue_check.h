@@ -1,6 +1,7 @@
 // Checks of the catalogue's files that share no code with the program: the keys of the book
-// orders and look-ups and of the two companion tables computed from the records as the catalogue
-// defines them, compared with the dump tool's walk of each index file; and a table file's shape.
+// orders and look-ups, of the two companion tables and of the three loan orders computed from the
+// records as the catalogue defines them, compared with the dump tool's walk of each index file; a
+// table file's shape; and the agreement of the books' LOANED_TO with the open loans.
 #pragma once
 
 #include <algorithm>
@@ -94,6 +95,35 @@ inline std::string ContactKey(const DbfRecord& r, size_t) {
   return Pad(Upper(r["LAST"]) + Upper(RTrim(r["FIRST"])) + Upper(r["COMPANY"]), 50);
 }
 
+inline std::string Num7(long n) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%7ld", n);
+  return buf;
+}
+inline std::string Digits(long n, int width) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%0*ld", width, n);
+  return buf;
+}
+inline bool Blank(const std::string& s) {
+  return RTrim(s).empty();
+}
+inline long Number(const std::string& s) {
+  return std::atol(s.c_str());
+}
+inline std::string LoanBookKey(const DbfRecord& r, size_t n) {
+  return Pad(Num7(Number(r["BOOK"])) + (Blank(r["RETURNED"]) ? "0" : "1") + Num7(long(n)), 50);
+}
+inline std::string LoanDueKey(const DbfRecord& r, size_t n) {
+  if (!Blank(r["STATE"]) || Number(r["NEW_BOOK"]) != 0) return Pad("!" + Num7(long(n)), 50);
+  if (!Blank(r["RETURNED"])) return Pad("1" + Num7(Number(r["BOOK"])) + Num7(long(n)), 50);
+  return Pad("0" + (Blank(r["DUE"]) ? std::string("99999999") : r["DUE"]) + Num7(long(n)), 50);
+}
+inline std::string LoanLentKey(const DbfRecord& r, size_t n) {
+  const long lent = Blank(r["LENT"]) ? 0 : Number(r["LENT"]);
+  return Pad(Digits(99999999 - lent, 8) + Digits(9999999 - long(n), 7), 50);
+}
+
 struct Entry {
   std::string key;
   int recno;
@@ -178,15 +208,53 @@ inline std::string CheckCatalogueIndexes(const fs::path& dir) {
   DbfTable books = ReadDbf((dir / "FO.DBF").string());
   DbfTable wants = ReadDbf((dir / "WANT.DBF").string());
   DbfTable contacts = ReadDbf((dir / "CONTACT.DBF").string());
+  DbfTable loans = ReadDbf((dir / "LOANS.DBF").string());
   const std::tuple<const char*, DbfTable*, KeyMaker> orders[] = {
       {"FOA.IND", &books, AuthorKey},        {"FOS.IND", &books, SubjectKey},
       {"FOT.IND", &books, TitleKey},         {"FOD.IND", &books, DateKey},
       {"FOL.IND", &books, LoanedKey},        {"FOI.IND", &books, IsbnKey},
       {"FON.IND", &books, AuthorTitleKey},   {"WANT.IND", &wants, WantKey},
-      {"CONTACT.IND", &contacts, ContactKey}};
+      {"CONTACT.IND", &contacts, ContactKey}, {"LOANS.IND", &loans, LoanBookKey},
+      {"LOANDUE.IND", &loans, LoanDueKey},   {"LOANLENT.IND", &loans, LoanLentKey}};
   for (auto [file, table, maker] : orders) {
     std::string fault = CheckIndex(dir / file, *table, maker);
     if (!fault.empty()) return fault;
+  }
+  return "";
+}
+
+// LOANED_TO and the open loans agree: a book out has exactly one open loan, naming it and its
+// borrower, and no other loan is open (nor left unsettled, nor in a Clean's plan). Fills *due with each
+// book's due date (YYYYMMDD; blank for a loan without one, or a book not out); empty when they
+// agree.
+inline std::string CheckLoansAgree(const DbfTable& books, const DbfTable& loans,
+                                   std::vector<std::string>* due) {
+  due->assign(books.records.size() + 1, "");
+  std::vector<int> open(books.records.size() + 1, 0);
+  for (size_t i = 0; i < loans.records.size(); ++i) {
+    const DbfRecord& l = loans.records[i];
+    const std::string at = "LOANS.DBF record " + std::to_string(i + 1);
+    if (!Blank(l["STATE"]) || Number(l["NEW_BOOK"]) != 0) return at + " is left unsettled";
+    if (!Blank(l["RETURNED"])) continue;
+    const long book = Number(l["BOOK"]);
+    if (book < 1 || book > long(books.records.size())) {
+      return at + " is open for book " + std::to_string(book) + ", which is not there";
+    }
+    const std::string loaned = RTrim(books.records[book - 1]["LOANED_TO"]);
+    if (loaned != RTrim(l["BORROWER"])) {
+      return at + " is open to [" + RTrim(l["BORROWER"]) + "], book " + std::to_string(book) +
+             " is loaned to [" + loaned + "]";
+    }
+    ++open[book];
+    (*due)[book] = RTrim(l["DUE"]);
+  }
+  for (size_t b = 1; b <= books.records.size(); ++b) {
+    const bool out = !Blank(books.records[b - 1]["LOANED_TO"]);
+    if (open[b] != (out ? 1 : 0)) {
+      return "book " + std::to_string(b) + " is loaned to [" +
+             RTrim(books.records[b - 1]["LOANED_TO"]) + "] with " + std::to_string(open[b]) +
+             " open loans";
+    }
   }
   return "";
 }

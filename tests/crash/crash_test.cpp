@@ -1,10 +1,11 @@
 // The crash test: the real program in a pseudo-terminal plays a random mixed session from a fixed
-// seed (books added, edited in their keys, marked and unmarked, cleaned away; wants added and
-// deleted; contacts added) and is killed with SIGKILL 50 times, at a random moment or at a chosen
+// seed (books added, edited in their keys, marked and unmarked, cleaned away, lent with F2 and
+// returned; wants added and deleted; contacts added) and is killed with SIGKILL 50 times, at a random moment or at a chosen
 // file-changing call (a preloaded shim counts them), then started again. After every start the
 // files are read by a reader of the test's own and must hold every action that came back to the
 // menu before the kill, the one cut short wholly or not at all, a header count that matches the
-// file, and indexes that list exactly the records' keys in sorted order.
+// file, indexes that list exactly the records' keys in sorted order, and LOANED_TO agreeing with
+// the open loans, each book out on a dated loan keeping its due date (through Clean too).
 //
 // FOLIANTA_CRASH_SEEDS=N plays N seeds (`make crash SEEDS=N`) from FOLIANTA_CRASH_SEED (default
 // 1), so a failure's seed can be played again alone.
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kKills = 50;
 constexpr const char* kCtrlW = "\x17";
+constexpr const char* kF2 = "\x1bOQ";
 constexpr const char* kF6 = "\x1b[17~";
 constexpr const char* kF8 = "\x1b[19~";
 constexpr const char* kF10 = "\x1b[21~";
@@ -50,6 +52,7 @@ int ShownBook(const Screen& s) {
 struct Book {
   int id = 0;
   std::string author, title, subject, date, location, loaned;  // date as YYYYMMDD
+  std::string due;  // of the open loan, YYYYMMDD; empty for one without a due date or none
   bool deleted = false;
   bool operator==(const Book&) const = default;
 };
@@ -101,7 +104,8 @@ std::string Describe(const Model& m) {
   out << m.books.size() << " books:";
   for (const Book& b : m.books) {
     out << " #" << b.id << (b.deleted ? "*" : "") << "[" << b.author << "|" << b.title << "|"
-        << b.subject << "|" << b.date << "|" << b.location << "|" << b.loaned << "]";
+        << b.subject << "|" << b.date << "|" << b.location << "|" << b.loaned << "|" << b.due
+        << "]";
   }
   out << "; " << m.wants.size() << " wants:";
   for (const Want& w : m.wants) out << " [" << w.author << "|" << w.title << "]";
@@ -119,10 +123,22 @@ const char* const kWords[] = {"river", "night", "stone", "garden", "letters", "w
 const char* const kSubjects[] = {"Fantasy", "Poetry", "History", "Essays", "Travel", ""};
 const char* const kLocations[] = {"Shelf 1", "Shelf 2", "Attic", "Box 7", ""};
 const char* const kBorrowers[] = {"", "", "Anna", "Bert", "Carla"};
+const char* const kLenders[] = {"Anna", "Bert", "Carla", "Dora"};
 
-enum class Kind { kAdd, kEdit, kDel, kClean, kWantAdd, kWantDel, kContactAdd, kCount };
-const char* const kKindNames[] = {"add", "edit", "del", "clean", "want add", "want del",
-                                  "contact add"};
+enum class Kind {
+  kAdd,
+  kEdit,
+  kDel,
+  kClean,
+  kWantAdd,
+  kWantDel,
+  kContactAdd,
+  kLend,
+  kReturn,
+  kCount
+};
+const char* const kKindNames[] = {"add",      "edit",        "del",  "clean", "want add",
+                                  "want del", "contact add", "lend", "return"};
 
 class Session {
  public:
@@ -264,12 +280,14 @@ class Session {
   }
 
   void RemoveAnIndex() {
-    const char* names[] = {"FOA.IND", "FOS.IND", "FOT.IND", "FOD.IND", "FOL.IND", "WANT.IND"};
-    fs::remove(dir_ / names[Rand(6)]);
+    const char* names[] = {"FOA.IND",   "FOS.IND",     "FOT.IND",     "FOD.IND",
+                           "FOL.IND",   "WANT.IND",    "LOANS.IND",   "LOANDUE.IND",
+                           "LOANLENT.IND"};
+    fs::remove(dir_ / names[Rand(9)]);
   }
 
   Kind Choose() {
-    static const int kWeights[] = {30, 22, 16, 6, 10, 6, 6};
+    static const int kWeights[] = {30, 22, 16, 6, 10, 6, 6, 12, 10};
     int total = 0;
     for (int w : kWeights) total += w;
     int r = Rand(total);
@@ -300,6 +318,10 @@ class Session {
         return PrepareWantDel(after);
       case Kind::kContactAdd:
         return PrepareContactAdd(after);
+      case Kind::kLend:
+        return PrepareLend(after);
+      case Kind::kReturn:
+        return PrepareReturn(after);
       case Kind::kCount:
         break;
     }
@@ -413,10 +435,14 @@ class Session {
         b.location = Pick(kLocations);
         keys = Enters(15) + "\x19" + b.location;
         break;
-      default:
+      default: {
+        // Typed by hand: a book going out gets a loan without a due date, a new name keeps it.
+        const std::string was = b.loaned;
         b.loaned = Pick(kBorrowers);
+        if (b.loaned.empty() || was.empty()) b.due.clear();
         keys = Enters(16) + "\x19" + b.loaned;
         break;
+      }
     }
     program_->Send(keys);
     std::string author_line = "AUTHOR: " + b.author;
@@ -450,6 +476,45 @@ class Session {
     }
     std::string item = "of " + std::to_string(after->books.size()) + " ]";
     SetCommit("Y", [item](const Screen& s) { return AtMenu(s) && Shows(s, item); });
+    return true;
+  }
+
+  // The LOANED TO text the book screen shows.
+  static std::string ShownLoanedTo(const Screen& s) {
+    std::string row = s.Row(13);
+    size_t at = row.find("LOANED TO: ");
+    return at == std::string::npos ? "?" : RTrim(row.substr(at + 11, 20));
+  }
+
+  bool PrepareLend(Model* after) {
+    int at = GoToSomeBook();
+    if (at < 0 || !model_.books[static_cast<size_t>(at)].loaned.empty()) return false;
+    Book& b = after->books[static_cast<size_t>(at)];
+    b.loaned = Pick(kLenders);
+    b.due = Date();
+    program_->Send(kF2);
+    if (!Await([&](const Screen& s) { return InForm(s) && Shows(s, "[ Lend Book ]"); },
+               "the Lend Book box")) {
+      return false;
+    }
+    // Borrower, the date lent as shown, the due date typed in full (which moves on to Note).
+    program_->Send(b.loaned + Enters(2) + Typed(b.due));
+    std::string name = b.loaned;
+    SetCommit(kCtrlW, [name](const Screen& s) { return AtMenu(s) && ShownLoanedTo(s) == name; });
+    return true;
+  }
+
+  bool PrepareReturn(Model* after) {
+    int at = GoToSomeBook();
+    if (at < 0 || model_.books[static_cast<size_t>(at)].loaned.empty()) return false;
+    Book& b = after->books[static_cast<size_t>(at)];
+    b.loaned.clear();
+    b.due.clear();
+    program_->Send(kF2);
+    if (!Await([](const Screen& s) { return Shows(s, "? [y/n]"); }, "the return question")) {
+      return false;
+    }
+    SetCommit("y", [](const Screen& s) { return AtMenu(s) && ShownLoanedTo(s).empty(); });
     return true;
   }
 
@@ -528,14 +593,21 @@ class Session {
     DbfTable books = ReadDbf((dir_ / "FO.DBF").string());
     DbfTable wants = ReadDbf((dir_ / "WANT.DBF").string());
     DbfTable contacts = ReadDbf((dir_ / "CONTACT.DBF").string());
+    DbfTable loans = ReadDbf((dir_ / "LOANS.DBF").string());
     for (auto [name, table] : {std::pair{"FO.DBF", &books}, {"WANT.DBF", &wants},
-                               {"CONTACT.DBF", &contacts}}) {
+                               {"CONTACT.DBF", &contacts}, {"LOANS.DBF", &loans}}) {
       std::string fault = CheckShape(name, *table);
       if (!fault.empty()) return Fail(fault), false;
     }
+    std::vector<std::string> due;
+    std::string disagreement = CheckLoansAgree(books, loans, &due);
+    if (!disagreement.empty()) return Fail(disagreement), false;
     Model found;
     marked_wants_.clear();
-    for (const DbfRecord& r : books.records) found.books.push_back(BookOf(r));
+    for (size_t i = 0; i < books.records.size(); ++i) {
+      found.books.push_back(BookOf(books.records[i]));
+      found.books.back().due = due[i + 1];
+    }
     for (const DbfRecord& r : wants.records) {
       // A want is deleted by its mark and then a pack; a death between leaves it marked (still
       // in the chooser), and the next pack takes it away: it counts as deleted.
@@ -588,7 +660,7 @@ class Session {
   std::string doing_ = "start";
   std::string commit_;
   std::function<bool(const Screen&)> done_;
-  int most_calls_[static_cast<int>(Kind::kCount)] = {8, 8, 4, 30, 8, 30, 8};
+  int most_calls_[static_cast<int>(Kind::kCount)] = {8, 8, 4, 30, 8, 30, 8, 12, 12};
   int kills_ = 0, points_ = 0;
 };
 

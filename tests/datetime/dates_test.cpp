@@ -142,6 +142,38 @@ TEST_F(DatesTest, TodayFollowsTheCenturyFlag) {
   EXPECT_EQ(Today(), "07.03.04");
 }
 
+// Day numbers are the proleptic Gregorian ordinals (1 January of the year 1 is day 1).
+TEST_F(DatesTest, DayNumbersCountDaysAndGiveDatesBack) {
+  struct {
+    uint8_t code;
+    const char* date;
+    int32_t day;
+    const char* sortable;
+  } cases[] = {
+      {0, "12/31/1999", 730119, "19991231"},
+      {0, "03/01/2000", 730180, "20000301"},  // after 29 February of a leap century
+      {0, "01/30/2027", 740011, "20270130"},
+      {5, "30.01.2027", 740011, "20270130"},
+      {1, "2027.01.30", 740011, "20270130"},
+      {0, "  /  /    ", 0, "        "},
+      {0, "02/29/2027", 0, "        "},
+      {0, "13/01/2027", 0, "        "},
+  };
+  for (const auto& c : cases) {
+    SetFormats(c.code, c.code, true);
+    EXPECT_EQ(DayNumber(c.date), c.day) << c.date;
+    EXPECT_EQ(SortableDate(c.date), c.sortable) << c.date;
+    if (c.day > 0) {
+      EXPECT_EQ(DateOfDay(c.day), c.date) << c.date;
+    }
+  }
+  SetFormats(0, 0, true);
+  // 28 days on, across a month's and a leap year's end.
+  EXPECT_EQ(DateOfDay(DayNumber("02/15/2024") + 28), "03/14/2024");
+  EXPECT_EQ(DateOfDay(DayNumber("12/20/2026") + 28), "01/17/2027");
+  EXPECT_EQ(DateOfDay(0), "  /  /    ");
+}
+
 TEST_F(DatesTest, NormalizeDate) {
   struct Case {
     uint8_t code;

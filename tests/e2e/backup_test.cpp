@@ -89,7 +89,7 @@ TEST_F(BackupTest, EveryWayOfNamingTheCatalogueServesTheCommandsWithTheUsersFile
     EXPECT_EQ(ReadFile(user / "out.csv"), kExported);
     r = Run(way.option + " check", way.env);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "Sound: 3 records in 3 tables and 9 index files checked, 0 findings.\n");
+    EXPECT_EQ(r.output, "Sound: 3 records in 4 tables and 12 index files checked, 0 findings.\n");
     EXPECT_TRUE(fs::exists(cat / "FO.DBF"));
     EXPECT_EQ(Listing(user), (std::set<std::string>{"books.csv", "out.csv"}));
   }
@@ -186,7 +186,7 @@ TEST_F(BackupTest, ABackupRestoredIntoAnEmptyDirectoryHoldsTheSameFilesAndIsSoun
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.rfind("Restored ", 0), 0u) << r.output;
   EXPECT_NE(
-      r.output.find("\nSound: 3 records in 3 tables and 9 index files checked, 0 findings.\n"),
+      r.output.find("\nSound: 3 records in 4 tables and 12 index files checked, 0 findings.\n"),
       std::string::npos)
       << r.output;
   const std::set<std::string> files = Listing(cat);

@@ -298,11 +298,11 @@ TEST_F(CompanionsTest, OnATerminalTheBytesAreOnlyTheCompanionsOwn) {
   EXPECT_EQ(repair.status, 1);
   EXPECT_EQ(repair.output,
             "FOA.IND is missing (start-up builds it)\n"
-            "Faults found: 3 records in 3 tables and 9 index files checked, 1 finding.\n"
+            "Faults found: 3 records in 4 tables and 12 index files checked, 1 finding.\n"
             "Rebuilt FOA.IND.\n");
   RunResult check = on_terminal({"check"});
   EXPECT_EQ(check.status, 0);
-  EXPECT_EQ(check.output, "Sound: 3 records in 3 tables and 9 index files checked, 0 findings.\n");
+  EXPECT_EQ(check.output, "Sound: 3 records in 4 tables and 12 index files checked, 0 findings.\n");
 }
 
 }  // namespace

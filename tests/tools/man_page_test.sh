@@ -43,7 +43,7 @@ has_entry() { grep -qE "^ {7}$1( |,|\$)" <<< "$text"; }
 
 help=$("$program" --help)
 commands=$(sed -nE 's/^( *Usage:)? +folianta ([a-z]+).*/\2/p' <<< "$help")
-[ "$commands" = $'export\nimport\ncheck\nbackup\nrestore\nstats\nduplicates' ] ||
+[ "$commands" = $'export\nimport\ncheck\nbackup\nrestore\nstats\nduplicates\nloans' ] ||
   fail "--help names the commands: $commands"
 options=$(sed -nE 's/^  (-[-a-zA-Z]+) .*/\1/p' <<< "$help")
 [ "$options" = $'--help\n--version\n--keys\n-C' ] || fail "--help names the options: $options"
