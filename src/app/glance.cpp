@@ -3,7 +3,8 @@
 //
 //   row  1      the frame's title, "[ The Collection at a Glance ]", which names the limit while
 //               one is in force (only the books it shows are counted then)
-//   rows 2-5    books, total cost, total value, difference; out on loan, wants, contacts
+//   rows 2-5    books, total cost, total value, difference; out on loan, overdue, wants,
+//               contacts
 //   row  6      the group's name in the rule
 //   rows 7-22   the column heads, then up to 15 rows: name, books, value and a bar
 //   row 24      the keys: PgDn and PgUp turn to the next and the previous group (round the
@@ -222,6 +223,7 @@ class GlanceView {
     };
     const std::string right[][2] = {
         {"Out on loan...: ", collection::CountText(figures_.on_loan)},
+        {"Overdue.......: ", collection::CountText(figures_.overdue)},
         {"Wants.........: ", collection::CountText(figures_.wants)},
         {"Contacts......: ", collection::CountText(figures_.contacts)},
     };
@@ -229,7 +231,7 @@ class GlanceView {
       Write(kLabelCol, kSummaryRow + i, left[i][0]);
       Write(kFigureCol, kSummaryRow + i, left[i][1]);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
       Write(kRightLabelCol, kSummaryRow + i, right[i][0]);
       Write(kRightFigureCol, kSummaryRow + i, right[i][1]);
     }

@@ -6,6 +6,8 @@
 #include "base/text.h"
 #include "collection/tally.h"
 #include "errors/errors.h"
+#include "loans/loans.h"
+#include "schema/records.h"
 #include "schema/tables.h"
 #include "table/table.h"
 
@@ -155,6 +157,22 @@ int64_t RecordsOf(std::string_view name) {
   return records;
 }
 
+// The loans out past their due date today.
+int64_t OverdueLoans() {
+  constexpr std::string_view kLoans = "LOANS.DBF";
+  if (!table::FileExists(kLoans)) return 0;
+  schema::LoanRecord loan;
+  table::Select(0);
+  table::USE(std::string(kLoans) + std::string(kAlias), loan);
+  int64_t overdue = 0;
+  for (table::GoTopPhysical(); !table::dEOF(); table::SkipPhysical()) {
+    const bool out = loan.returned.view().find_first_not_of(" /.-") == std::string_view::npos;
+    if (!loan.deleted && out && loans::DaysOverdue(loan.due.view(), "") > 0) ++overdue;
+  }
+  table::CloseDbf();
+  return overdue;
+}
+
 // One pass over the books; false when the progress procedure stops it.
 bool CountBooks(const Pass& pass, Figures* figures) {
   constexpr std::string_view kBooks = "FO.DBF";
@@ -197,6 +215,7 @@ bool Count(const Pass& pass, Figures* figures) {
   AreaKeeper keeper;
   figures->wants = RecordsOf("WANT.DBF");
   figures->contacts = RecordsOf("CONTACT.DBF");
+  figures->overdue = OverdueLoans();
   return CountBooks(pass, figures);
 }
 

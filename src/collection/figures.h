@@ -64,6 +64,7 @@ struct Figures {
   double value = 0;
   double difference = 0;  // value less cost
   int64_t on_loan = 0;    // LOANED_TO not blank
+  int64_t overdue = 0;    // loans out past their due date today
   int64_t wants = 0;
   int64_t contacts = 0;
   std::array<std::vector<Row>, kGroupCount> groups;  // in the order of Group

@@ -1,12 +1,13 @@
 // folianta stats: the collection's figures on standard output, the same the at-a-glance screen
-// shows: the books with their cost, value and the difference, the books out on loan, the wants
+// shows: the books with their cost, value and the difference, the books out on loan and overdue,
+// the wants
 // and the contacts, then every group's rows (only the group named with --by). As a text table in
 // the country's number format, or with --csv as one CSV table (RFC 4180, UTF-8) with amounts as
 // the tables hold them:
 //
 //   group,name,books,cost,value
 //   books,,30,653.25,1539.25        the whole collection
-//   on loan,,5,,                    and likewise wants and contacts
+//   on loan,,5,,                    and likewise overdue, wants and contacts
 //   subject,Poetry,10,337.00,820.50 one row per group row, the group by its word for --by
 //
 // The tables are opened for reading only and without the lock, so it may run beside the catalogue
@@ -70,6 +71,7 @@ std::string Text(const collection::Figures& f) {
                              {"Total value", AmountText(f.value)},
                              {"Difference", AmountText(f.difference)},
                              {"Out on loan", CountText(f.on_loan)},
+                             {"Overdue", CountText(f.overdue)},
                              {"Wants", CountText(f.wants)},
                              {"Contacts", CountText(f.contacts)}});
   for (const collection::GroupName& group : collection::kGroupNames) {
@@ -91,6 +93,7 @@ std::string Csv(const collection::Figures& f) {
   std::string out = Record({"group", "name", "books", "cost", "value"});
   out += Record({"books", "", std::to_string(f.books), CsvAmount(f.cost), CsvAmount(f.value)});
   out += Record({"on loan", "", std::to_string(f.on_loan), "", ""});
+  out += Record({"overdue", "", std::to_string(f.overdue), "", ""});
   out += Record({"wants", "", std::to_string(f.wants), "", ""});
   out += Record({"contacts", "", std::to_string(f.contacts), "", ""});
   for (const collection::GroupName& group : collection::kGroupNames) {

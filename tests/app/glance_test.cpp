@@ -127,8 +127,9 @@ TEST_F(GlanceTest, ShowsTheFiguresAndEveryGroupInTurn) {
           EXPECT_TRUE(At(3, 4, "Total value...: $1,539.25 "));
           EXPECT_TRUE(At(3, 5, "Difference....: $886.00 "));
           EXPECT_TRUE(At(50, 2, "Out on loan...: 5 "));
-          EXPECT_TRUE(At(50, 3, "Wants.........: 2 "));
-          EXPECT_TRUE(At(50, 4, "Contacts......: 1 "));
+          EXPECT_TRUE(At(50, 3, "Overdue.......: 0 "));
+          EXPECT_TRUE(At(50, 4, "Wants.........: 2 "));
+          EXPECT_TRUE(At(50, 5, "Contacts......: 1 "));
           EXPECT_TRUE(At(5, 24,
                          "PgDn PgUp: next, previous group   S L C D M P A: that group   Esc: "
                          "leave"));
@@ -243,8 +244,9 @@ TEST_F(GlanceTest, AnEmptyCatalogueShowsNoBooks) {
           EXPECT_TRUE(At(3, 3, "Total cost....: $0.00 "));
           EXPECT_TRUE(At(3, 5, "Difference....: $0.00 "));
           EXPECT_TRUE(At(50, 2, "Out on loan...: 0 "));
-          EXPECT_TRUE(At(50, 3, "Wants.........: 0 "));
-          EXPECT_TRUE(At(50, 4, "Contacts......: 1 "));
+          EXPECT_TRUE(At(50, 3, "Overdue.......: 0 "));
+          EXPECT_TRUE(At(50, 4, "Wants.........: 0 "));
+          EXPECT_TRUE(At(50, 5, "Contacts......: 1 "));
           EXPECT_TRUE(At(3, 8, "No books. "));
         }},
        {"", [&] { EXPECT_EQ(Snapshot(), before) << Screen(); }}});

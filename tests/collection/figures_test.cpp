@@ -12,6 +12,7 @@
 #include "base/country.h"
 #include "base/text.h"
 #include "errors/errors.h"
+#include "platform/ticker.h"
 #include "runtime/runtime.h"
 #include "schema/buffers.h"
 #include "schema/tables.h"
@@ -255,6 +256,46 @@ TEST_F(StatsTest, AnEmptyCatalogueAndNoCatalogueCountNothing) {
   EXPECT_EQ(f.difference, 0);
   EXPECT_EQ(f.contacts, 1);
   for (const auto& rows : f.groups) EXPECT_TRUE(rows.empty());
+}
+
+// Only a loan still out and past its due date today counts as overdue: not one due later, not
+// one that came back late, not one marked deleted.
+TEST_F(StatsTest, OverdueCountsTheLoansOutPastTheirDueDate) {
+  platform::SetClockSource([] {
+    platform::LocalTime t;
+    t.year = 2027;
+    t.month = 1;
+    t.day = 4;
+    return t;
+  });
+  struct Loan {
+    const char* due;
+    const char* returned;
+    bool deleted;
+  } loans[] = {
+      {"01/03/2027", "", false},            // out, a day past due
+      {"12/20/2026", "", false},            // out, fifteen days past due
+      {"01/04/2027", "", false},            // due today: not yet overdue
+      {"02/01/2027", "", false},            // due later
+      {"12/01/2026", "12/10/2026", false},  // came back late, but back
+      {"12/01/2026", "", true},             // marked deleted
+  };
+  schema::CreateCatalogueTable("LOANS.DBF");
+  table::Select(4);
+  table::USE("LOANS", schema::Records().loan);
+  for (const Loan& loan : loans) {
+    table::ClearRecord();
+    schema::Records().loan.book = 1;
+    schema::Records().loan.borrower = "Smith, John";
+    schema::Records().loan.due = loan.due;
+    schema::Records().loan.returned = loan.returned;
+    table::Append();
+    if (loan.deleted) table::DeleteRec();
+  }
+  table::CloseDbf();
+  table::Select(1);
+  EXPECT_EQ(CountAll().overdue, 2);
+  platform::SetClockSource({});
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(StatsCommandTest, CsvReadBackByPythonGivesTheFiguresOfTheThirtyBooks) {
             "group|name|books|cost|value\n"
             "books||30|653.25|1539.25\n"
             "on loan||5||\n"
+            "overdue||0||\n"
             "wants||0||\n"
             "contacts||1||\n"
             "subject|Poetry|10|337.00|820.50\n"
@@ -110,6 +111,7 @@ TEST_F(StatsCommandTest, OneGroupAsATextTableInTheGermanNumberFormat) {
             "Total value  1.539,25\n"
             "Difference     886,00\n"
             "Out on loan         5\n"
+            "Overdue             0\n"
             "Wants               0\n"
             "Contacts            1\n"
             "\n"
@@ -164,6 +166,7 @@ TEST_F(StatsCommandTest, AnEmptyCatalogueHasOnlyItsSummaryRows) {
             "group|name|books|cost|value\n"
             "books||0|0.00|0.00\n"
             "on loan||0||\n"
+            "overdue||0||\n"
             "wants||0||\n"
             "contacts||1||\n");
 }
