@@ -187,19 +187,19 @@ bool Settle() {
 void Reconcile() {
   if (!internal::LoansOpen()) return;
   // Both sides by book: the books out in record order, the open loans by book, newest first.
-  const std::vector<std::pair<int32_t, std::string>> out = internal::LoanedToByBook();
+  std::vector<std::pair<int32_t, std::string>> out = internal::LoanedToByBook();
   std::vector<LoanFacts> open = ReadLoans(true);
   std::stable_sort(open.begin(), open.end(), [](const LoanFacts& a, const LoanFacts& b) {
     return a.book != b.book ? a.book < b.book : a.record > b.record;
   });
   std::vector<std::pair<int32_t, std::string>> missing;
   auto loan = open.begin();
-  for (const auto& [book, borrower] : out) {
+  for (auto& [book, borrower] : out) {
     for (; loan != open.end() && loan->book < book; ++loan) ReturnToday(loan->record);
     auto end = loan;
     while (end != open.end() && end->book == book) ++end;
     if (loan == end) {
-      missing.emplace_back(book, borrower);
+      missing.emplace_back(book, std::move(borrower));
       continue;
     }
     auto keep = std::find_if(loan, end, [&](const LoanFacts& l) { return l.borrower == borrower; });
@@ -216,6 +216,9 @@ void Reconcile() {
     }
   }
   for (; loan != open.end(); ++loan) ReturnToday(loan->record);
+  // Both sides are let go before the loans are appended, whose index files may then be built.
+  std::vector<std::pair<int32_t, std::string>>().swap(out);
+  std::vector<LoanFacts>().swap(open);
   AppendLoans(missing);
 }
 
