@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "layouts/text.h"
+#include "platform/keys.h"
 
 namespace layouts {
 namespace {
@@ -79,7 +80,7 @@ size_t DecodeUtf8(std::string_view bytes, std::string& out) {
     text::NextCodePoint(bytes, pos);
     if (pos != before + 1) continue;
     out.append(bytes.substr(run, before - run));
-    text::AppendUtf8(out, 0xFFFD);
+    platform::AppendUtf8(out, 0xFFFD);
     ++replaced;
     run = pos;
   }
@@ -94,11 +95,11 @@ size_t DecodeWindows1252(std::string_view bytes, std::string& out) {
     if (c < 0x80) {
       out += ch;
     } else if (c >= 0xA0) {
-      text::AppendUtf8(out, c);
+      platform::AppendUtf8(out, c);
     } else if (char16_t cp = kWindows1252High[c - 0x80]; cp != 0) {
-      text::AppendUtf8(out, cp);
+      platform::AppendUtf8(out, cp);
     } else {
-      text::AppendUtf8(out, 0xFFFD);
+      platform::AppendUtf8(out, 0xFFFD);
       ++replaced;
     }
   }
@@ -117,7 +118,7 @@ size_t DecodeUtf16(std::string_view bytes, bool big_endian, std::string& out) {
     if (cp >= 0xD800 && cp <= 0xDBFF && pos + 3 < bytes.size()) {
       char32_t low = unit(pos + 2);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        text::AppendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
+        platform::AppendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
         pos += 2;
         continue;
       }
@@ -126,10 +127,10 @@ size_t DecodeUtf16(std::string_view bytes, bool big_endian, std::string& out) {
       cp = 0xFFFD;  // half of a pair without its other half
       ++replaced;
     }
-    text::AppendUtf8(out, cp);
+    platform::AppendUtf8(out, cp);
   }
   if (pos < bytes.size()) {  // an odd last byte
-    text::AppendUtf8(out, 0xFFFD);
+    platform::AppendUtf8(out, 0xFFFD);
     ++replaced;
   }
   return replaced;

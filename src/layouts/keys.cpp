@@ -1,6 +1,7 @@
 #include "layouts/keys.h"
 
 #include "layouts/text.h"
+#include "platform/keys.h"
 
 namespace layouts {
 namespace {
@@ -63,7 +64,7 @@ void AppendFolded(std::string_view text, std::string& out) {
         out += base;
       }
     } else if (!IsSign(cp)) {
-      text::AppendUtf8(out, cp);
+      platform::AppendUtf8(out, cp);
     }
   }
 }

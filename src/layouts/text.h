@@ -26,7 +26,6 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 
 // The code point at pos, which moves past it; U+FFFD for a malformed sequence (one byte taken).
 char32_t NextCodePoint(std::string_view text, size_t& pos);
-void AppendUtf8(std::string& out, char32_t cp);
 // Code points in a UTF-8 text.
 size_t Length(std::string_view text);
 

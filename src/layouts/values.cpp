@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "layouts/text.h"
+#include "platform/keys.h"
 
 namespace layouts {
 namespace {
@@ -345,7 +346,7 @@ void AppendHtmlText(std::string_view html, std::string& out) {
       size_t semi = html.find(';', pos);
       if (semi != std::string_view::npos && semi - pos <= 10) {
         if (char32_t cp = EntityValue(html.substr(pos + 1, semi - pos - 1)); cp != 0) {
-          text::AppendUtf8(out, cp);
+          platform::AppendUtf8(out, cp);
           pos = semi;
           continue;
         }

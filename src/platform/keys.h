@@ -51,6 +51,8 @@ int BaseLetter(char32_t cp);
 std::string Cp437ToUtf8(std::string_view text);
 // Appends the UTF-8 form of one CP437 character's glyph.
 void AppendCp437AsUtf8(std::string& out, uint8_t ch);
+// Appends the UTF-8 form of a code point (one to four bytes).
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Scan codes of the extended keys: the one table of their names. An extended key arrives as a 0
 // followed by one of these.
